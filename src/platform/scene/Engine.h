@@ -1,0 +1,208 @@
+// The engine of one run: objects and their components, scenes by name, time, delayed calls,
+// routines, and the services components reach (store, input, audio, clock, random, log).
+//
+// One frame, in order:
+//   1. input: key/button edges of this frame
+//   2. time: real frame time (capped at Time::kMaximumDeltaTime) scaled by the time scale
+//   3. Start of components that have not started yet
+//   4. fixed steps due (at most Time::kMaxFixedStepsPerFrame; the rest is dropped), each:
+//      physics step, FixedUpdate of every component, trigger and collision callbacks
+//   5. Start of components created during the fixed steps
+//   6. Update of every component
+//   7. due delayed calls (by due time, then by order of scheduling), then due routines
+//   8. frame hooks (tweens)
+//   9. LateUpdate of every component
+//  10. end of frame: objects destroyed during the frame are removed (OnDisable, OnDestroy), a
+//      requested scene load happens, the store commits the frame's writes, audio and a fixed
+//      clock advance by the real frame time
+//  11. render hook
+// Within a phase, components are called in the order they were created.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/input/Input.h"
+#include "platform/scene/EventLog.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Random.h"
+
+namespace sw {
+
+class SaveStore;
+class AudioDevice;
+class Engine;
+
+// Builds a scene's objects; runs inside Engine when the scene loads.
+using SceneBuilder = std::function<void(Engine&)>;
+
+// Physics and other fixed-step systems plug in here.
+class FixedStepSystem {
+ public:
+  virtual ~FixedStepSystem() = default;
+  virtual void Step(float dt) = 0;          // before FixedUpdate
+  virtual void DeliverEvents() = 0;         // after FixedUpdate: trigger/collision callbacks
+  virtual void OnObjectDestroyed(GameObject&) {}
+};
+
+struct EngineOptions {
+  SaveStore* store = nullptr;   // required; not owned
+  AudioDevice* audio = nullptr;  // null: a silent device owned by the engine
+  uint64_t seed = 0;
+  bool seeded = false;           // false: seed from the system
+  std::optional<LocalDateTime> clock;  // fixed local clock
+};
+
+class Engine {
+ public:
+  explicit Engine(const EngineOptions& options);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // ---- services
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return input_; }
+  SaveStore& store() { return *store_; }
+  Clock& clock() { return clock_; }
+  Random& random() { return random_; }
+  EventLog& log() { return log_; }
+  AudioDevice& audio() { return *audio_; }
+
+  // ---- objects
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // Copies an object with its children and components (active state included).
+  GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  void DontDestroyOnLoad(GameObject* object);
+  // Active objects only, as players see them.
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  void FindObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+  // Any object, active or not.
+  GameObject* FindIncludingInactive(std::string_view name) const;
+  template <class T>
+  T* FindObjectOfType() const {
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed() && c->gameObject().activeInHierarchy()) return t;
+    return nullptr;
+  }
+  // Live components of a class (by name) in creation order.
+  void FindComponentsByClass(std::string_view className, std::vector<Component*>& out) const;
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  // ---- scenes
+  void RegisterScene(std::string name, SceneBuilder builder);
+  bool HasScene(std::string_view name) const;
+  // Takes effect at the end of the current frame; an unknown name is reported and ignored.
+  void LoadScene(std::string_view name);
+  // Loads at once (start-up, tests). Returns false with the problems in `errors` when the scene
+  // is unknown or its bindings do not resolve.
+  bool LoadSceneNow(std::string_view name, std::vector<std::string>* errors = nullptr);
+  const std::string& activeSceneName() const { return activeScene_; }
+  bool sceneLoadPending() const { return pendingScene_.has_value(); }
+  // A scene failed to build during play: the run cannot go on.
+  bool failed() const { return failed_; }
+
+  // ---- frame
+  void Frame(double realDeltaSeconds);
+  void SetFixedStepSystem(FixedStepSystem* system) { fixedSystem_ = system; }
+  void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
+  void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // ---- used by Component
+  void ScheduleInvoke(Component& c, std::string_view op, float delay, float rate);
+  void CancelInvoke(const Component& c, std::string_view op);  // empty op: all of c
+  bool IsInvoking(const Component& c, std::string_view op) const;
+  RoutineId StartRoutine(Component& c, Routine routine);
+  void StopRoutine(const Component& c, RoutineId id);
+  void StopRoutines(const Component& c);
+  size_t pendingInvokeCount() const;
+  size_t routineCount() const;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  struct InvokeEntry {
+    Component* target;
+    const OperationInfo* op;
+    double due;
+    float rate;  // > 0: repeats
+    uint64_t seq;
+    bool cancelled;
+  };
+  struct RoutineEntry {
+    Component* owner;
+    Routine::Handle handle;
+    RoutineId id;
+    bool stopped;
+  };
+
+  // Lifecycle plumbing.
+  static bool Ready(const Component* c);
+  void OnComponentAttached(Component& c);
+  void AwakeAndEnable(Component& c);
+  void NotifyEnabledState(Component& c);
+  void OnHierarchyActiveChanged(GameObject& go);
+  void RunStarts();
+  void RunInvokes();
+  void RunRoutines();
+  void EndOfFrame(double realDt);
+  void EndOfFrameDestroy();
+  void KillComponent(Component& c);
+  void UnloadScene();
+  void BeginBatch() { ++batchDepth_; }
+  void EndBatch();
+  GameObject* CloneTree(const GameObject& original, Transform* parent, CloneMap& map);
+  bool ResolveAllBindings(const std::vector<Component*>& comps, std::vector<std::string>& errors);
+
+  Time time_;
+  Input input_;
+  EventLog log_;
+  Clock clock_;
+  Random random_;
+  SaveStore* store_;
+  std::unique_ptr<AudioDevice> ownedAudio_;
+  AudioDevice* audio_;
+  RoutineClock routineClock_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // creation order
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> awakeQueue_;  // held while a batch (scene build, copy) runs
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  bool componentsDirty_ = false;
+  int batchDepth_ = 0;
+
+  std::vector<InvokeEntry> invokes_;
+  uint64_t invokeSeq_ = 0;
+  std::vector<RoutineEntry> routines_;
+  RoutineId nextRoutineId_ = 1;
+  bool runningRoutines_ = false;
+
+  std::unordered_map<std::string, SceneBuilder> scenes_;
+  std::string activeScene_;
+  std::optional<std::string> pendingScene_;
+  bool failed_ = false;
+  bool quitRequested_ = false;
+  bool smoothInit_ = false;
+
+  FixedStepSystem* fixedSystem_ = nullptr;
+  std::vector<std::function<void()>> frameHooks_;
+  std::function<void()> renderHook_;
+};
+
+}  // namespace sw

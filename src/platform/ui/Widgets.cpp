@@ -1,0 +1,92 @@
+#include "platform/ui/Widgets.h"
+
+#include <algorithm>
+
+namespace sw {
+
+void ResolveBinding(Binding& b, const GameObject& owner, std::vector<std::string>& errors) {
+  b.resolvedComponent = nullptr;
+  b.resolvedOp = nullptr;
+  std::string where = owner.Path() + ": ";
+  if (!b.target) {
+    errors.push_back(where + "binding to " + b.component + "." + b.operation + " has no target object");
+    return;
+  }
+  Component* c = b.target->GetComponent(b.component);
+  if (!c) {
+    errors.push_back(where + "object '" + b.target->Path() + "' has no component " + b.component);
+    return;
+  }
+  const OperationInfo* op = c->Type().Find(b.operation);
+  if (!op) {
+    errors.push_back(where + "class " + b.component + " declares no operation '" + b.operation + "'");
+    return;
+  }
+  if (b.passValue) {
+    if (op->argType != ArgType::Float) {
+      errors.push_back(where + b.component + "." + b.operation + " takes " + ArgTypeName(op->argType) +
+                       ", but a slider passes a float");
+      return;
+    }
+  } else if (!ConvertArg(b.arg, op->argType, b.resolvedArg)) {
+    errors.push_back(where + b.component + "." + b.operation + " takes " + ArgTypeName(op->argType) +
+                     ", but the binding gives " + ArgTypeName(ArgTypeOf(b.arg)));
+    return;
+  }
+  b.resolvedComponent = c;
+  b.resolvedOp = op;
+}
+
+void InvokeBinding(const Binding& b, const OpArg* value) {
+  if (!b.resolvedOp || !b.resolvedComponent || b.resolvedComponent->destroyed()) return;
+  b.resolvedOp->call(*b.resolvedComponent, value ? *value : b.resolvedArg);
+}
+
+bool Button::Press() {
+  if (!interactable || !isActiveAndEnabled()) return false;
+  auto& log = engine().log();
+  log.Emit(JsonObject().Add("event", "button").Add("name", gameObject().name));
+  // A handler may load a scene or destroy this button; the bindings stay valid until the end of
+  // the frame because destruction is deferred.
+  for (const Binding& b : onClick) {
+    if (!b.resolvedOp) continue;
+    JsonObject ev;
+    ev.Add("event", "call").Add("target", b.component + "." + b.operation);
+    const OpArg& a = b.resolvedArg;
+    if (auto* i = std::get_if<int32_t>(&a)) ev.Add("arg", *i);
+    else if (auto* f = std::get_if<float>(&a)) ev.Add("arg", *f);
+    else if (auto* bo = std::get_if<bool>(&a)) ev.Add("arg", *bo);
+    else if (auto* s = std::get_if<std::string>(&a)) ev.Add("arg", std::string_view(*s));
+    log.Emit(ev);
+    InvokeBinding(b, nullptr);
+  }
+  return true;
+}
+
+void Button::ResolveBindings(std::vector<std::string>& errors) {
+  for (Binding& b : onClick) ResolveBinding(b, gameObject(), errors);
+}
+
+void Button::OnCloned(const CloneMap& map) {
+  for (Binding& b : onClick) b.target = map.Map(b.target);
+}
+
+void Slider::SetValue(float v) {
+  v = std::clamp(v, minValue, maxValue);
+  if (v == value_) return;
+  value_ = v;
+  OpArg arg = value_;
+  for (const Binding& b : onValueChanged) InvokeBinding(b, b.passValue ? &arg : nullptr);
+}
+
+void Slider::SetValueWithoutNotify(float v) { value_ = std::clamp(v, minValue, maxValue); }
+
+void Slider::ResolveBindings(std::vector<std::string>& errors) {
+  for (Binding& b : onValueChanged) ResolveBinding(b, gameObject(), errors);
+}
+
+void Slider::OnCloned(const CloneMap& map) {
+  for (Binding& b : onValueChanged) b.target = map.Map(b.target);
+}
+
+}  // namespace sw

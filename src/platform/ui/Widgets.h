@@ -1,0 +1,111 @@
+// Interface widgets as data the game writes: texts, images, buttons, sliders. A renderer draws
+// them; headless runs and tests drive them directly (a button can be pressed by name).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/Engine.h"
+
+namespace sw {
+
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  constexpr bool operator==(const Color&) const = default;
+};
+
+// Placement on the 1280x720 reference canvas: anchors and pivot in 0..1, offsets in pixels.
+struct RectLayout {
+  Vec3 anchorMin{0.5f, 0.5f, 0};
+  Vec3 anchorMax{0.5f, 0.5f, 0};
+  Vec3 pivot{0.5f, 0.5f, 0};
+  Vec3 anchoredPosition;
+  Vec3 sizeDelta{100, 30, 0};
+};
+
+enum class TextAlign : uint8_t { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                                 LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Component {
+  SW_COMPONENT(Text)
+ public:
+  std::string text;
+  int fontSize = 24;
+  Color color;
+  TextAlign alignment = TextAlign::MiddleCenter;
+  RectLayout rect;
+};
+
+enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
+
+class Image : public Component {
+  SW_COMPONENT(Image)
+ public:
+  std::string sprite;
+  Color color;
+  float fillAmount = 1.0f;  // 0..1 of the fill method
+  FillMethod fillMethod = FillMethod::Horizontal;
+  bool filled = false;
+  RectLayout rect;
+};
+
+// An operation to call by name on a component of an object, with a fixed argument or, for a
+// slider, its value.
+struct Binding {
+  Binding() = default;
+  Binding(GameObject* t, std::string comp, std::string op, OpArg a = {})
+      : target(t), component(std::move(comp)), operation(std::move(op)), arg(std::move(a)) {}
+
+  GameObject* target = nullptr;
+  std::string component;  // class name
+  std::string operation;
+  OpArg arg;
+  bool passValue = false;  // sliders: call with the slider's value instead of `arg`
+
+  // Resolved when the scene is built.
+  Component* resolvedComponent = nullptr;
+  const OperationInfo* resolvedOp = nullptr;
+  OpArg resolvedArg;
+};
+
+// Resolves `b` against its target, appending a message to `errors` when it does not resolve.
+void ResolveBinding(Binding& b, const GameObject& owner, std::vector<std::string>& errors);
+// Calls a resolved binding; an unresolved one is skipped.
+void InvokeBinding(const Binding& b, const OpArg* value);
+
+class Button : public Component {
+  SW_COMPONENT(Button)
+ public:
+  bool interactable = true;
+  std::vector<Binding> onClick;
+  RectLayout rect;
+
+  // The button was tapped: calls every binding in order. False when not active or not
+  // interactable (nothing is called).
+  bool Press();
+  void ResolveBindings(std::vector<std::string>& errors) override;
+  void OnCloned(const CloneMap& map) override;
+};
+
+class Slider : public Component {
+  SW_COMPONENT(Slider)
+ public:
+  float minValue = 0;
+  float maxValue = 1;
+  bool interactable = true;
+  std::vector<Binding> onValueChanged;
+  RectLayout rect;
+
+  float value() const { return value_; }
+  // Clamps, and notifies the bindings when the value changes.
+  void SetValue(float v);
+  // Sets without notifying (as scripts do when they show a stored setting).
+  void SetValueWithoutNotify(float v);
+  void ResolveBindings(std::vector<std::string>& errors) override;
+  void OnCloned(const CloneMap& map) override;
+
+ private:
+  float value_ = 0;
+};
+
+}  // namespace sw
