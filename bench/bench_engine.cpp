@@ -1,0 +1,60 @@
+// A frame of the loop with 1,000 active objects, each with one idle component; counts heap
+// allocations per frame with a replaced global operator new.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/scene/Engine.h"
+#include "platform/store/SaveStore.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace sw {
+namespace {
+
+class Idle : public Component {
+  SW_COMPONENT(Idle)
+ public:
+  int ticks = 0;
+  void Update() override { ++ticks; }
+};
+
+void BM_FrameThousandIdleObjects(benchmark::State& state) {
+  auto store = SaveStore::OpenInMemory();
+  EngineOptions o;
+  o.store = store.get();
+  o.seeded = true;
+  Engine engine(o);
+  engine.RegisterScene("Bench", [](Engine& e) {
+    for (int i = 0; i < 1000; ++i) e.CreateObject("Object" + std::to_string(i))->AddComponent<Idle>();
+  });
+  engine.LoadSceneNow("Bench");
+  for (int i = 0; i < 120; ++i) engine.Frame(1.0 / 60.0);  // warm up: starts, first fixed steps
+
+  long before = gAllocations.load();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    engine.Frame(1.0 / 60.0);
+    ++frames;
+  }
+  long allocs = gAllocations.load() - before;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+}
+BENCHMARK(BM_FrameThousandIdleObjects)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace sw
+
+BENCHMARK_MAIN();
