@@ -61,7 +61,7 @@ class AudioSource : public Component {
   void Stop();
   bool isPlaying() const;
 
-  void Awake() override;
+  void OnEnable() override;  // plays when `playOnAwake`
   void Update() override;   // pushes volume, pitch, loop and mute to the device
   void OnDisable() override;
   void OnDestroy() override;

@@ -45,7 +45,7 @@ bool AudioSource::isPlaying() const {
   return voice_ >= 0 && (device_->IsPlaying(voice_) || device_->ActiveOneShots(voice_) > 0);
 }
 
-void AudioSource::Awake() {
+void AudioSource::OnEnable() {
   if (playOnAwake) Play();
 }
 

@@ -36,8 +36,11 @@ Engine::Engine(const EngineOptions& options) : store_(options.store), audio_(opt
 }
 
 Engine::~Engine() {
-  // Tear down without callbacks into a half-destroyed engine: frames of routines first, then
-  // the objects (components may own audio voices on the device, which outlives them).
+  // Every object is destroyed as at a scene unload (OnDisable, OnDestroy), so components that
+  // publish a static instance let go of it.
+  for (const auto& go : objects_)
+    if (!go->transform.parent()) Destroy(go.get());
+  EndOfFrameDestroy();
   for (auto& r : routines_) r.handle.destroy();
   routines_.clear();
   objects_.clear();

@@ -13,7 +13,9 @@ class Recorder : public Component {
  public:
   std::function<void(Recorder&)> onUpdate;
   std::function<void(Recorder&)> onStart;
-  void Note(const char* what) { gLog->push_back(gameObject().name + ":" + what); }
+  void Note(const char* what) {
+    if (gLog) gLog->push_back(gameObject().name + ":" + what);
+  }
   void Awake() override { Note("Awake"); }
   void OnEnable() override { Note("OnEnable"); }
   void Start() override {

@@ -1,0 +1,80 @@
+#include "app/CommandLine.h"
+
+#include "app/Script.h"
+
+namespace sw {
+
+const char* UsageText() {
+  return "usage: stuntway [options]\n"
+         "\n"
+         "  --headless            run without a window on a virtual clock (60 frames per second)\n"
+         "  --script FILE|-       run console commands from FILE or standard input\n"
+         "  --scene NAME          start in scene NAME\n"
+         "  --save PATH           keep progress in PATH (default: $XDG_DATA_HOME/stuntway/save.db)\n"
+         "  --seed N              fix the random source\n"
+         "  --clock YYYY-MM-DDTHH:MM:SS[+HH:MM]\n"
+         "                        fix the local clock (it then advances with the frames)\n"
+         "  --help                show this text\n"
+         "  --version             show the version\n";
+}
+
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        error = a + " needs " + what;
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--save") {
+      const std::string* v = value("a path");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--save needs a path";
+        return std::nullopt;
+      }
+      o.savePath = *v;
+    } else if (a == "--seed") {
+      const std::string* v = value("a number");
+      if (!v) return std::nullopt;
+      auto n = ParseInt64(*v);
+      if (!n || *n < 0) {
+        error = "--seed needs a whole number >= 0, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.seed = static_cast<uint64_t>(*n);
+    } else if (a == "--clock") {
+      const std::string* v = value("a date and time");
+      if (!v) return std::nullopt;
+      auto t = LocalDateTime::Parse(*v);
+      if (!t) {
+        error = "--clock needs a date and time like 2024-05-17T14:03:09+02:00, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.clock = *t;
+    } else if (a == "--script") {
+      const std::string* v = value("a file or -");
+      if (!v) return std::nullopt;
+      o.script = *v;
+    } else if (a == "--scene") {
+      const std::string* v = value("a scene name");
+      if (!v) return std::nullopt;
+      o.scene = *v;
+    } else {
+      error = "unknown option '" + a + "' (see --help)";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace sw

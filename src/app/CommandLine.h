@@ -1,0 +1,29 @@
+// The program's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/system/Clock.h"
+
+namespace sw {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::string savePath;                 // empty: the default location
+  std::optional<uint64_t> seed;
+  std::optional<LocalDateTime> clock;
+  std::optional<std::string> script;    // a file, or "-" for standard input
+  std::string scene;                    // empty: the first scene of the game
+};
+
+// Parses argv (without the program name). Returns nullopt with a one-line `error` on a bad one.
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+const char* UsageText();
+
+}  // namespace sw

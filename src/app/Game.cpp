@@ -1,0 +1,136 @@
+#include "app/Game.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/Console.h"
+#include "platform/store/SaveStore.h"
+#include "scenes/Scenes.h"
+
+namespace sw {
+
+namespace {
+
+bool ReadAll(std::istream& in, std::string& text) {
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return !in.bad();
+}
+
+int Interactive(Console& console, std::FILE* err) {
+  std::string line;
+  int lineNumber = 0;
+  std::fprintf(err, "stuntway console: type commands (run 1, press NAME, store dump, quit, ...)\n");
+  while (!console.quit() && !console.engine().quitRequested() && std::getline(std::cin, line)) {
+    ScriptError error;
+    auto cmds = ParseLine(line, ++lineNumber, console.commands(), error);
+    if (!cmds) {
+      std::fprintf(err, "stuntway: %s\n", error.Str().c_str());
+      continue;
+    }
+    for (const Command& c : *cmds) console.RunOne(c);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
+  auto emit = [out](std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), out);
+    std::fputc('\n', out);
+  };
+
+  // The script is read first: a missing file is reported before the save is touched.
+  std::string scriptText;
+  bool interactive = false;
+  if (options.script) {
+    if (*options.script == "-") {
+      if (isatty(STDIN_FILENO)) interactive = true;
+      else ReadAll(std::cin, scriptText);
+    } else {
+      std::ifstream f(*options.script, std::ios::binary);
+      if (!f || !ReadAll(f, scriptText)) {
+        std::fprintf(err, "stuntway: cannot read script %s\n", options.script->c_str());
+        return 2;
+      }
+    }
+  }
+
+  std::string path = options.savePath.empty() ? SaveStore::DefaultPath() : options.savePath;
+  StoreOpenReport report;
+  std::string error;
+  std::unique_ptr<SaveStore> store = SaveStore::Open(path, report, error);
+  if (!store) {
+    std::fprintf(err, "stuntway: %s\n", error.c_str());
+    return 1;
+  }
+
+  EngineOptions eo;
+  eo.store = store.get();
+  eo.seeded = options.seed.has_value();
+  eo.seed = options.seed.value_or(0);
+  eo.clock = options.clock;
+  Engine engine(eo);
+  engine.log().SetSink(emit);
+  if (!report.notice.empty()) {
+    std::fprintf(err, "stuntway: %s\n", report.notice.c_str());
+    engine.log().Warn(report.notice);
+  }
+  store->SetWriteObserver([&emit](std::string_view key, const StoreValue& v) {
+    JsonObject o;
+    o.Add("event", "store").Add("key", key).Add("type", StoreTypeName(v));
+    AddStoreValue(o, "value", v);
+    emit(o.Str());
+  });
+  RegisterScenes(engine);
+
+  Console console(engine, emit);
+  std::vector<Command> script;
+  if (options.script && !interactive) {
+    ScriptError se;
+    auto parsed = ParseScript(scriptText, console.commands(), se);
+    if (!parsed) {
+      emit(JsonObject()
+               .Add("event", "error")
+               .Add("line", se.line)
+               .Add("column", se.column)
+               .Add("message", std::string_view(se.message))
+               .Str());
+      std::fprintf(err, "stuntway: %s: %s\n", options.script->c_str(), se.Str().c_str());
+      return 2;
+    }
+    script = std::move(*parsed);
+  }
+
+  if (!options.headless && !interactive) {
+    std::fprintf(err, "stuntway: this build has no window yet; running headless (see --help)\n");
+  }
+
+  std::string scene = options.scene.empty() ? std::string(FirstScene()) : options.scene;
+  if (!engine.HasScene(scene)) {
+    std::fprintf(err, "stuntway: no scene named '%s' (scenes: %s)\n", scene.c_str(), SceneList().c_str());
+    return 2;
+  }
+  if (!engine.LoadSceneNow(scene)) return 1;
+
+  int status = 0;
+  if (interactive) status = Interactive(console, err);
+  else if (options.script) status = console.Run(script);
+  else console.RunFrames(1);
+  if (engine.failed()) status = 1;
+
+  if (store->HasPendingWrites() && !store->Commit(&error)) {
+    std::fprintf(err, "stuntway: progress could not be saved: %s\n", error.c_str());
+    if (status == 0) status = 1;
+  }
+  emit(JsonObject().Add("event", "end").Add("status", status).Add("frames", console.framesRun()).Str());
+  std::fflush(out);
+  return status;
+}
+
+}  // namespace sw

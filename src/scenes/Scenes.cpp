@@ -1,0 +1,13 @@
+#include "scenes/Scenes.h"
+
+namespace sw {
+
+void RegisterConsoleTestScenes(Engine& engine);
+
+void RegisterScenes(Engine& engine) { RegisterConsoleTestScenes(engine); }
+
+std::string_view FirstScene() { return "ConsoleTest"; }
+
+std::string SceneList() { return "ConsoleTest, ConsoleTest2"; }
+
+}  // namespace sw
