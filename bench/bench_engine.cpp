@@ -2,6 +2,9 @@
 // allocations per frame with a replaced global operator new.
 #include <benchmark/benchmark.h>
 
+// The counting operator new below pairs malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>

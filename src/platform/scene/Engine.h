@@ -116,6 +116,7 @@ class Engine {
   // ---- frame
   void Frame(double realDeltaSeconds);
   void SetFixedStepSystem(FixedStepSystem* system) { fixedSystem_ = system; }
+  FixedStepSystem* fixedStepSystem() const { return fixedSystem_; }
   void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
   void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
   void Quit() { quitRequested_ = true; }
