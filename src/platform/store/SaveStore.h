@@ -43,6 +43,7 @@ class SaveStore {
   // Default location: $XDG_DATA_HOME/stuntway/save.db, else ~/.local/share/stuntway/save.db.
   static std::string DefaultPath();
 
+  // Commits what is pending, so a clean shutdown loses nothing.
   ~SaveStore();
   SaveStore(const SaveStore&) = delete;
   SaveStore& operator=(const SaveStore&) = delete;
