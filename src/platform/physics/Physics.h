@@ -1,0 +1,251 @@
+// Rigid bodies, colliders, trigger volumes, ray casts and wheel colliders. Bodies, shapes,
+// contacts and casts run on Bullet; the wheel model is our own, on casts against the world.
+// Only files in this folder include Bullet. Units: metres, kilograms, seconds; gravity -9.81 on y.
+//
+// A PhysicsWorld is the engine's fixed-step system: each fixed step it pushes moved transforms
+// and kinematic bodies into Bullet, steps 0.02 s, writes body poses back to their transforms,
+// and after FixedUpdate delivers the new trigger and collision pairs of that step.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Engine.h"
+
+namespace sw {
+
+class PhysicsWorld;
+class Rigidbody;
+class Collider;
+
+enum class RigidbodyConstraints : uint8_t {
+  None,
+  FreezeRotationZ,  // no rotation about the world z (forward) axis
+  FreezeRotation,   // no rotation at all
+};
+
+enum class ForceMode : uint8_t { Force, Impulse, VelocityChange, Acceleration };
+
+class Rigidbody : public Component {
+  SW_COMPONENT(Rigidbody)
+ public:
+  Rigidbody() = default;
+  Rigidbody(const Rigidbody& o);
+  ~Rigidbody() override;
+
+  // Set before the body enters the world (Awake) or at any time after.
+  void SetMass(float kg);
+  float mass() const { return mass_; }
+  void SetDrag(float d);
+  float drag() const { return drag_; }
+  void SetAngularDrag(float d);
+  float angularDrag() const { return angularDrag_; }
+  void SetUseGravity(bool g);
+  bool useGravity() const { return useGravity_; }
+  void SetKinematic(bool k);
+  bool isKinematic() const { return kinematic_; }
+  void SetConstraints(RigidbodyConstraints c);
+  RigidbodyConstraints constraints() const { return constraints_; }
+  // In the body's local frame; the body turns about it.
+  void SetCenterOfMass(const Vec3& local);
+  Vec3 centerOfMass() const { return centerOfMass_; }
+
+  Vec3 velocity() const;
+  void SetVelocity(const Vec3& v);
+  Vec3 angularVelocity() const;  // radians per second, world frame
+  void SetAngularVelocity(const Vec3& w);
+  Vec3 position() const;  // the object's world position
+  Quat rotation() const;
+  // Applied at the start of the next physics step.
+  void MoveRotation(const Quat& q);
+  void MovePosition(const Vec3& p);
+  void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+  void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
+  void AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);
+  // Velocity of a world point of the body.
+  Vec3 GetPointVelocity(const Vec3& worldPoint) const;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  struct Impl;  // the world's record of this body
+  Impl* impl() const { return impl_; }
+
+ private:
+  float mass_ = 1.0f;
+  float drag_ = 0.0f;
+  float angularDrag_ = 0.05f;
+  bool useGravity_ = true;
+  bool kinematic_ = false;
+  RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+  Vec3 centerOfMass_;
+  Impl* impl_ = nullptr;
+};
+
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+  // The body this collider moves with: on its object or the nearest ancestor; null for static.
+  Rigidbody* attachedRigidbody() const;
+  const std::string& tag() const { return gameObject().tag; }
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  struct Impl;
+  Impl* impl() const { return impl_; }
+
+ protected:
+  Collider() = default;
+  Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) {}
+  // Call after changing a shape's size on a live collider.
+  void ShapeChanged();
+
+ private:
+  Impl* impl_ = nullptr;
+};
+
+class BoxCollider : public Collider {
+  SW_COMPONENT(BoxCollider)
+ public:
+  Vec3 center;
+  Vec3 size = Vec3::One();
+};
+
+class SphereCollider : public Collider {
+  SW_COMPONENT(SphereCollider)
+ public:
+  Vec3 center;
+  float radius = 0.5f;
+};
+
+class CapsuleCollider : public Collider {
+  SW_COMPONENT(CapsuleCollider)
+ public:
+  Vec3 center;
+  float radius = 0.5f;
+  float height = 2.0f;  // end to end, caps included
+  int direction = 1;    // axis: 0 x, 1 y, 2 z
+};
+
+struct CollisionMesh {
+  std::vector<Vec3> vertices;
+  std::vector<uint32_t> indices;  // triangles
+};
+
+class MeshCollider : public Collider {
+  SW_COMPONENT(MeshCollider)
+ public:
+  std::shared_ptr<const CollisionMesh> mesh;
+  bool convex = false;  // convex hull of the vertices (required on moving bodies)
+};
+
+struct Collision {
+  Collider* collider = nullptr;  // the other collider
+  GameObject* gameObject = nullptr;
+  Rigidbody* rigidbody = nullptr;
+  Vec3 point;
+  Vec3 normal;
+  Vec3 relativeVelocity;
+  const std::string& tag() const { return gameObject->tag; }
+};
+
+struct RaycastHit {
+  Collider* collider = nullptr;
+  Vec3 point;
+  Vec3 normal;
+  float distance = 0;
+};
+
+struct WheelFrictionCurve {
+  float extremumSlip = 1.0f;
+  float extremumValue = 1.0f;
+  float asymptoteSlip = 2.0f;
+  float asymptoteValue = 0.5f;
+  float stiffness = 1.0f;
+  // Rises from 0 to the extremum, falls to the asymptote, stays there; times stiffness.
+  float Evaluate(float slip) const;
+};
+
+struct JointSpring {
+  float spring = 0;
+  float damper = 0;
+  float targetPosition = 0.5f;  // 0 fully extended … 1 fully compressed
+};
+
+struct WheelHit {
+  Collider* collider = nullptr;
+  Vec3 point;
+  Vec3 normal;
+  Vec3 forwardDir;
+  Vec3 sidewaysDir;
+  float force = 0;        // suspension force, newtons
+  float forwardSlip = 0;
+  float sidewaysSlip = 0;
+};
+
+// A wheel on the rigid body of its object or an ancestor, cast downwards along the body's -y from
+// the object's position.
+class WheelCollider : public Component {
+  SW_COMPONENT(WheelCollider)
+ public:
+  float radius = 0.5f;
+  float mass = 20.0f;
+  float suspensionDistance = 0.3f;
+  JointSpring suspensionSpring{35000, 4500, 0.5f};
+  WheelFrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
+  WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
+  float motorTorque = 0;  // newton metres, positive forwards
+  float brakeTorque = 0;  // newton metres, >= 0
+  float steerAngle = 0;   // degrees about the body's up axis
+
+  float rpm() const { return rpm_; }
+  bool isGrounded() const { return grounded_; }
+  // The last step's contact; false when the wheel is in the air (or disabled).
+  bool GetGroundHit(WheelHit& hit) const;
+  Rigidbody* attachedRigidbody() const;
+  // Where the wheel centre is now (suspension included), and its rotation (steer and spin).
+  void GetWorldPose(Vec3& position, Quat& rotation) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  friend class PhysicsWorld;
+  float rpm_ = 0;
+  float spin_ = 0;         // radians per second
+  float spinAngle_ = 0;    // radians
+  float compression_ = 0;  // metres into the travel
+  bool grounded_ = false;
+  WheelHit hit_;
+  bool registered_ = false;
+};
+
+class PhysicsWorld final : public FixedStepSystem {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+  // The world serving an engine, or null when it has none.
+  static PhysicsWorld* Of(Engine& engine);
+
+  bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+               bool hitTriggers = false) const;
+
+  void Step(float dt) override;
+  void DeliverEvents() override;
+  void OnObjectDestroyed(GameObject& go) override;
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sw
