@@ -141,6 +141,10 @@ bool Console::RunBuiltIn(const Command& c) {
     Emit(JsonObject().Add("event", "clock").Add("now", clock.Now().ToIso8601(7)));
     return true;
   }
+  if (c.name == "seed") {
+    engine_.random().Seed(static_cast<uint64_t>(*ParseInt64(a[0].text)));
+    return true;
+  }
   if (c.name == "expect") return Expect(c);
   if (c.name == "print") return Print(c);
   if (c.name == "quit") {

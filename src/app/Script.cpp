@@ -267,6 +267,15 @@ CommandSet::CommandSet() {
     col = c.args[0].column;
     return "unknown print '" + what + "' (scene, timescale, objects, text)";
   });
+  Add("seed", [](const Command& c, int& col) -> std::string {
+    if (auto e = Count(c, 1, 1, col, "seed N"); !e.empty()) return e;
+    auto n = ParseInt64(c.args[0].text);
+    if (!n || *n < 0) {
+      col = c.args[0].column;
+      return "expected a whole number >= 0, found '" + c.args[0].text + "'";
+    }
+    return {};
+  });
   Add("quit", [](const Command& c, int& col) { return Count(c, 0, 0, col, "quit"); });
 }
 

@@ -151,6 +151,17 @@ TEST_F(ConsoleRun, DelayedCallWaitsForGameTimeAndPersistsAcrossRuns) {
   EXPECT_FALSE(again.Has(R"("key":"Volume")")) << "a second launch does not seed the volume again";
 }
 
+TEST_F(ConsoleRun, SeedCommandRestartsTheRandomSequence) {
+  RunResult r = Run("seed 99\ncall ConsoleProbe.Roll 1000000\nstore get ProbeRoll\nseed 99\n"
+                    "call ConsoleProbe.Roll 1000000\nstore get ProbeRoll\n");
+  ASSERT_EQ(r.status, 0) << r.All();
+  std::vector<std::string> values;
+  for (const auto& l : r.lines)
+    if (l.find("\"event\":\"value\"") != std::string::npos) values.push_back(l);
+  ASSERT_EQ(values.size(), 2u);
+  EXPECT_EQ(values[0], values[1]);
+}
+
 TEST_F(ConsoleRun, SameSaveSeedClockAndScriptGiveTheSameOutput) {
   const char* script =
       "call ConsoleProbe.Roll 1000\ncall ConsoleProbe.Roll 1000\nclock advance 3600\ncall ConsoleProbe.Stamp\n"
