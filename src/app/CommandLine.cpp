@@ -14,6 +14,8 @@ const char* UsageText() {
          "  --seed N              fix the random source\n"
          "  --clock YYYY-MM-DDTHH:MM:SS[+HH:MM]\n"
          "                        fix the local clock (it then advances with the frames)\n"
+         "  --vehicle C:N         drive vehicle N of category C (1 hill cars, 2 sports cars, 3 sedans)\n"
+         "                        in the drive-test scene\n"
          "  --help                show this text\n"
          "  --version             show the version\n";
 }
@@ -69,6 +71,18 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       const std::string* v = value("a scene name");
       if (!v) return std::nullopt;
       o.scene = *v;
+    } else if (a == "--vehicle") {
+      const std::string* v = value("CATEGORY:NUMBER");
+      if (!v) return std::nullopt;
+      size_t colon = v->find(':');
+      auto cat = colon == std::string::npos ? std::nullopt : ParseInt(std::string_view(*v).substr(0, colon));
+      auto num = colon == std::string::npos ? std::nullopt : ParseInt(std::string_view(*v).substr(colon + 1));
+      if (!cat || !num || *cat < 1 || *cat > 3 || *num < 1) {
+        error = "--vehicle needs CATEGORY:NUMBER with a category from 1 to 3, like 2:4, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.vehicleCategory = *cat;
+      o.vehicleNumber = *num;
     } else {
       error = "unknown option '" + a + "' (see --help)";
       return std::nullopt;

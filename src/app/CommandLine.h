@@ -19,6 +19,8 @@ struct Options {
   std::optional<LocalDateTime> clock;
   std::optional<std::string> script;    // a file, or "-" for standard input
   std::string scene;                    // empty: the first scene of the game
+  int vehicleCategory = 0;              // --vehicle CATEGORY:NUMBER for test scenes; 0: default
+  int vehicleNumber = 0;
 };
 
 // Parses argv (without the program name). Returns nullopt with a one-line `error` on a bad one.

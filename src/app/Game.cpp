@@ -87,7 +87,12 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
     AddStoreValue(o, "value", v);
     emit(o.Str());
   });
-  RegisterScenes(engine);
+  SceneOptions sceneOptions;
+  if (options.vehicleCategory > 0) {
+    sceneOptions.vehicleCategory = options.vehicleCategory;
+    sceneOptions.vehicleNumber = options.vehicleNumber;
+  }
+  RegisterScenes(engine, sceneOptions);
 
   Console console(engine, emit);
   std::vector<Command> script;

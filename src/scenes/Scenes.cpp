@@ -4,7 +4,7 @@ namespace sw {
 
 void RegisterConsoleTestScenes(Engine& engine);
 
-void RegisterScenes(Engine& engine) { RegisterConsoleTestScenes(engine); }
+void RegisterScenes(Engine& engine, const SceneOptions&) { RegisterConsoleTestScenes(engine); }
 
 std::string_view FirstScene() { return "ConsoleTest"; }
 

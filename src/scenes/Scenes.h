@@ -8,7 +8,13 @@
 
 namespace sw {
 
-void RegisterScenes(Engine& engine);
+// What a launch asks of the scenes (test scenes only; the game's scenes read the store).
+struct SceneOptions {
+  int vehicleCategory = 1;
+  int vehicleNumber = 1;
+};
+
+void RegisterScenes(Engine& engine, const SceneOptions& options = {});
 // The scene a launch starts in.
 std::string_view FirstScene();
 // The registered names, for messages.
