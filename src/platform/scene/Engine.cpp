@@ -44,6 +44,8 @@ Engine::~Engine() {
   for (auto& r : routines_) r.handle.destroy();
   routines_.clear();
   objects_.clear();
+  fixedSystem_ = nullptr;
+  ownedFixedSystem_.reset();
 }
 
 // ---------------------------------------------------------------- objects

@@ -116,6 +116,11 @@ class Engine {
   // ---- frame
   void Frame(double realDeltaSeconds);
   void SetFixedStepSystem(FixedStepSystem* system) { fixedSystem_ = system; }
+  // The engine keeps the system and destroys it after its objects, which may call into it.
+  void AdoptFixedStepSystem(std::unique_ptr<FixedStepSystem> system) {
+    ownedFixedSystem_ = std::move(system);
+    fixedSystem_ = ownedFixedSystem_.get();
+  }
   FixedStepSystem* fixedStepSystem() const { return fixedSystem_; }
   void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
   void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
@@ -202,6 +207,7 @@ class Engine {
   bool smoothInit_ = false;
 
   FixedStepSystem* fixedSystem_ = nullptr;
+  std::unique_ptr<FixedStepSystem> ownedFixedSystem_;
   std::vector<std::function<void()>> frameHooks_;
   std::function<void()> renderHook_;
 };
