@@ -1,0 +1,51 @@
+// A laid-out text: glyph quads in visual order, positioned inside the text's box, each pointing at
+// its bitmap in the glyph atlas. The renderer draws every glyph whose page is not -1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/text/GlyphAtlas.h"
+#include "platform/ui/Widgets.h"
+
+namespace sw {
+
+struct TextStyle {
+  int pixelSize = 24;
+  TextAlign alignment = TextAlign::MiddleCenter;
+  float boxWidth = 0, boxHeight = 0;
+  bool wrap = false;     // break lines at spaces (and between CJK characters) to fit boxWidth
+  std::string language;  // optional BCP 47 tag; "ja" picks Japanese forms of shared Han characters
+  bool operator==(const TextStyle&) const = default;
+};
+
+struct PositionedGlyph {
+  int page = -1;  // atlas page; -1 for glyphs with nothing to draw (spaces)
+  AtlasRect atlasRect;
+  // The quad in pixels relative to the box's top-left corner, y down.
+  float x = 0, y = 0, w = 0, h = 0;
+  float penX = 0, advance = 0;  // where the glyph's origin sits on its line, and how far it moves
+  int font = kBoxFont;          // index in the font chain; kBoxFont for the missing-glyph box
+  uint32_t glyph = 0;           // glyph index in that font
+  uint32_t cluster = 0;         // byte offset in the text of the first character it draws
+  bool missing = false;         // no font has the character: drawn as the box
+};
+
+struct TextLine {
+  float x = 0, top = 0;  // the line's left edge and top, relative to the box
+  float width = 0, height = 0;
+  float baseline = 0;  // relative to the box's top
+  uint32_t firstGlyph = 0, glyphCount = 0;
+  bool rightToLeft = false;  // paragraph direction
+};
+
+struct TextLayout {
+  std::vector<PositionedGlyph> glyphs;  // line by line, left to right within a line
+  std::vector<TextLine> lines;
+  float width = 0, height = 0;  // of the text, not the box
+  int missingGlyphs = 0;
+  bool invalidUtf8 = false;  // some bytes were replaced by U+FFFD
+};
+
+}  // namespace sw
