@@ -19,6 +19,10 @@ class SilentAudio final : public AudioDevice {
   }
   void DestroyVoice(VoiceId v) override { voices_.erase(v); }
   void Play(VoiceId v, const ClipRef& clip, bool loop) override {
+    if (!clip) {
+      Stop(v);
+      return;
+    }
     if (auto* s = Get(v)) {
       s->clip = clip;
       s->loop = loop;
@@ -27,7 +31,7 @@ class SilentAudio final : public AudioDevice {
     }
   }
   void PlayOneShot(VoiceId v, const ClipRef& clip, float) override {
-    if (auto* s = Get(v)) s->oneShotsLeft.push_back(clip->length);
+    if (auto* s = Get(v); s && clip) s->oneShotsLeft.push_back(clip->length);
   }
   void Stop(VoiceId v) override {
     if (auto* s = Get(v)) {
