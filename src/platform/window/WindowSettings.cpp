@@ -1,0 +1,105 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/window/Window.h"
+
+namespace sw {
+
+std::string WindowSettingsPath() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  std::string base;
+  if (xdg && xdg[0] == '/') base = xdg;
+  else if (const char* home = std::getenv("HOME"); home && home[0]) base = std::string(home) + "/.config";
+  else base = "/tmp";
+  return base + "/stuntway/settings.ini";
+}
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return {};
+  size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+bool ParseSize(const std::string& v, int lo, int hi, int& out) {
+  char* end = nullptr;
+  long n = std::strtol(v.c_str(), &end, 10);
+  if (v.empty() || *end != '\0' || n < lo || n > hi) return false;
+  out = static_cast<int>(n);
+  return true;
+}
+
+bool ParseBool(const std::string& v, bool& out) {
+  if (v == "true" || v == "1" || v == "yes") out = true;
+  else if (v == "false" || v == "0" || v == "no") out = false;
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+WindowSettings LoadWindowSettings(const std::string& path, std::vector<std::string>& problems) {
+  WindowSettings s;
+  std::ifstream in(path);
+  if (!in) return s;  // no file yet: the defaults
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    std::string t = Trim(line.substr(0, line.find('#')));
+    if (t.empty()) continue;
+    size_t eq = t.find('=');
+    std::string where = path + ":" + std::to_string(number) + ": ";
+    if (eq == std::string::npos) {
+      problems.push_back(where + "expected key = value");
+      continue;
+    }
+    std::string key = Trim(t.substr(0, eq));
+    std::string value = Trim(t.substr(eq + 1));
+    bool ok = true;
+    if (key == "width") ok = ParseSize(value, 320, 16384, s.width);
+    else if (key == "height") ok = ParseSize(value, 240, 16384, s.height);
+    else if (key == "fullscreen") ok = ParseBool(value, s.fullscreen);
+    else if (key == "vsync") ok = ParseBool(value, s.vsync);
+    else {
+      problems.push_back(where + "unknown key '" + key + "'");
+      continue;
+    }
+    if (!ok) problems.push_back(where + "bad value '" + value + "' for " + key);
+  }
+  return s;
+}
+
+bool SaveWindowSettings(const std::string& path, const WindowSettings& s, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  // Written beside and renamed, so a crash never leaves half a file.
+  std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    if (!out) {
+      error = "cannot write " + tmp;
+      return false;
+    }
+    out << "# Stuntway window settings\n"
+        << "width = " << s.width << "\nheight = " << s.height << "\nfullscreen = " << (s.fullscreen ? "true" : "false")
+        << "\nvsync = " << (s.vsync ? "true" : "false") << "\n";
+    if (!out.flush()) {
+      error = "cannot write " + tmp;
+      return false;
+    }
+  }
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) {
+    error = "cannot replace " + path + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sw
