@@ -85,6 +85,16 @@ class Button : public Component {
   bool Press();
   void ResolveBindings(std::vector<std::string>& errors) override;
   void OnCloned(const CloneMap& map) override;
+
+  // Held down (a pedal, an arrow): set by whatever tracks touches and the mouse, or the console.
+  // Reads false while the button is hidden or not interactable, and a button that is hidden
+  // lets go, so a finger resting on a control that disappears does not keep driving.
+  bool held() const { return held_ && interactable && isActiveAndEnabled(); }
+  void SetHeld(bool held) { held_ = held; }
+  void OnDisable() override { held_ = false; }
+
+ private:
+  bool held_ = false;
 };
 
 class Slider : public Component {
