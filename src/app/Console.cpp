@@ -58,6 +58,11 @@ void Console::AddCommand(std::string name, CommandSet::Checker check, Runner run
   extra_[std::move(name)] = std::move(run);
 }
 
+void Console::AddPrinter(std::string what, Printer printer) {
+  commands_.AddPrintTarget(what);
+  printers_[std::move(what)] = std::move(printer);
+}
+
 int Console::Run(const std::vector<Command>& script) {
   for (const Command& c : script) {
     if (!RunOne(c)) return 1;
@@ -115,6 +120,15 @@ bool Console::RunBuiltIn(const Command& c) {
     return true;
   }
   if (c.name == "press") return Press(c);
+  if (c.name == "hold") {
+    GameObject* go = FindForCommand(a[0].text);
+    Button* b = go ? go->GetComponent<Button>() : nullptr;
+    if (!b) return Fail(c, go ? "object '" + go->Path() + "' is not a button" : "no object named '" + a[0].text + "'");
+    if (a[1].text == "on" && !b->isActiveAndEnabled()) return Fail(c, "button '" + go->Path() + "' is not active");
+    b->SetHeld(a[1].text == "on");
+    Emit(JsonObject().Add("event", "hold").Add("name", std::string_view(go->name)).Add("held", a[1].text == "on"));
+    return true;
+  }
   if (c.name == "call") return Call(c);
   if (c.name == "key") {
     engine_.input().SetKey(Joined(a, 1), a[0].text == "down");
@@ -293,6 +307,9 @@ bool Console::Print(const Command& c) {
     o.Add("value", std::string_view(engine_.activeSceneName()));
   } else if (what == "timescale") {
     o.Add("value", engine_.time().timeScale());
+  } else if (auto it = printers_.find(what); it != printers_.end()) {
+    std::string error;
+    if (!it->second(engine_, o, error)) return Fail(c, error);
   } else if (what == "objects") {
     JsonArray list;
     for (const auto& go : engine_.objects()) {

@@ -25,6 +25,10 @@ class Console {
   // Later systems add their own commands (checked like the built-in ones).
   void AddCommand(std::string name, CommandSet::Checker check, Runner run);
   const CommandSet& commands() const { return commands_; }
+  // `print WHAT`: fills the event with the state of a system; false (with `error`) when there is
+  // nothing to print (e.g. no vehicle in the scene).
+  using Printer = std::function<bool(Engine&, JsonObject&, std::string& error)>;
+  void AddPrinter(std::string what, Printer printer);
 
   // Runs to the end, a `quit`, a quit requested by the game, or the first failure.
   // Returns the exit status: 0 when the script ran to its end or quit, 1 on a failure.
@@ -54,6 +58,7 @@ class Console {
   Output out_;
   CommandSet commands_;
   std::unordered_map<std::string, Runner> extra_;
+  std::unordered_map<std::string, Printer> printers_;
   bool quit_ = false;
   bool failed_ = false;
   int64_t frames_ = 0;

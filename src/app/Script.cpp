@@ -153,6 +153,14 @@ CommandSet::CommandSet() {
     return {};
   });
   Add("press", [](const Command& c, int& col) { return Count(c, 1, 1, col, "press NAME"); });
+  Add("hold", [](const Command& c, int& col) -> std::string {
+    if (auto e = Count(c, 2, 2, col, "hold NAME on|off"); !e.empty()) return e;
+    if (c.args[1].text != "on" && c.args[1].text != "off") {
+      col = c.args[1].column;
+      return "expected on or off, found '" + c.args[1].text + "'";
+    }
+    return {};
+  });
   Add("call", [](const Command& c, int& col) -> std::string {
     if (auto e = Count(c, 1, 2, col, "call CLASS.OPERATION [ARG]"); !e.empty()) return e;
     const std::string& t = c.args[0].text;
@@ -259,10 +267,11 @@ CommandSet::CommandSet() {
     col = c.args[0].column;
     return "unknown expectation '" + what + "' (store, missing, scene, active, text, timescale)";
   });
-  Add("print", [](const Command& c, int& col) -> std::string {
+  Add("print", [this](const Command& c, int& col) -> std::string {
     if (c.args.empty()) return "usage: print scene|timescale|objects|text OBJECT";
     const std::string& what = c.args[0].text;
-    if (what == "scene" || what == "timescale" || what == "objects") return Count(c, 1, 1, col, "print WHAT");
+    if (what == "scene" || what == "timescale" || what == "objects" || IsPrintTarget(what))
+      return Count(c, 1, 1, col, "print WHAT");
     if (what == "text") return Count(c, 2, 2, col, "print text OBJECT");
     col = c.args[0].column;
     return "unknown print '" + what + "' (scene, timescale, objects, text)";
@@ -280,6 +289,12 @@ CommandSet::CommandSet() {
 }
 
 void CommandSet::Add(std::string name, Checker check) { checkers_[std::move(name)] = std::move(check); }
+
+bool CommandSet::IsPrintTarget(std::string_view what) const {
+  for (const auto& t : printTargets_)
+    if (t == what) return true;
+  return false;
+}
 
 bool CommandSet::Has(std::string_view name) const { return checkers_.count(std::string(name)) > 0; }
 

@@ -41,12 +41,18 @@ class CommandSet {
   // Returns an error message (with the offending token's column in `column`) or empty when fine.
   using Checker = std::function<std::string(const Command&, int& column)>;
   CommandSet();  // the built-in commands
+  CommandSet(const CommandSet&) = delete;  // its checkers refer to it
+  CommandSet& operator=(const CommandSet&) = delete;
   void Add(std::string name, Checker check);
   bool Has(std::string_view name) const;
   std::string Check(const Command& c, int& column) const;
+  // Another `print WHAT` without arguments (a system's state, e.g. "vehicle").
+  void AddPrintTarget(std::string what) { printTargets_.push_back(std::move(what)); }
+  bool IsPrintTarget(std::string_view what) const;
 
  private:
   std::unordered_map<std::string, Checker> checkers_;
+  std::vector<std::string> printTargets_;
 };
 
 // Parses and checks a whole script. On the first problem returns nullopt and sets `error`.

@@ -83,6 +83,7 @@ TEST_F(ConsoleRun, PressCallStoreAndExpectationsReportAsJsonLines) {
       "store has Nothing\n"
       "expect missing Nothing\n"
       "expect active HiddenButton false\n"
+      "hold CountButton on\n"
       "call ConsoleProbe.Pause true\n"
       "expect timescale 0\n"
       "print scene\n");
@@ -93,6 +94,7 @@ TEST_F(ConsoleRun, PressCallStoreAndExpectationsReportAsJsonLines) {
                            R"({"event":"store","key":"ProbeCount","type":"int","value":2})",
                            R"({"event":"value","key":"Volume","type":"float","value":0.25})",
                            R"({"event":"has","key":"Nothing","value":false})",
+                           R"({"event":"hold","name":"CountButton","held":true})",
                            R"({"event":"call","target":"ConsoleProbe.Pause","arg":true})",
                            R"({"event":"print","what":"scene","value":"ConsoleTest"})",
                            R"({"event":"end","status":0,"frames":0})"})
