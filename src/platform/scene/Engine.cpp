@@ -244,7 +244,10 @@ bool Engine::LoadSceneNow(std::string_view name, std::vector<std::string>* error
     time_.levelLoadTime_ = time_.time_;
     BeginBatch();
     size_t first = components_.size();
+    sceneErrors_.clear();
     it->second(*this);
+    errors.insert(errors.end(), sceneErrors_.begin(), sceneErrors_.end());
+    sceneErrors_.clear();
     EndBatch();
     std::vector<Component*> created(components_.begin() + static_cast<std::ptrdiff_t>(first), components_.end());
     ResolveAllBindings(created, errors);

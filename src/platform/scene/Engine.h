@@ -109,6 +109,9 @@ class Engine {
   // is unknown or its bindings do not resolve.
   bool LoadSceneNow(std::string_view name, std::vector<std::string>* errors = nullptr);
   const std::string& activeSceneName() const { return activeScene_; }
+  // A scene builder reports content it cannot use (a vehicle missing a part, a bad file); the
+  // load then fails with these messages.
+  void ReportSceneError(std::string message) { sceneErrors_.push_back(std::move(message)); }
   bool sceneLoadPending() const { return pendingScene_.has_value(); }
   // A scene failed to build during play: the run cannot go on.
   bool failed() const { return failed_; }
@@ -202,6 +205,7 @@ class Engine {
   std::unordered_map<std::string, SceneBuilder> scenes_;
   std::string activeScene_;
   std::optional<std::string> pendingScene_;
+  std::vector<std::string> sceneErrors_;
   bool failed_ = false;
   bool quitRequested_ = false;
   bool smoothInit_ = false;

@@ -57,6 +57,14 @@ TEST(SceneTest, LoadRequestedInFrameTakesEffectAtItsEndAndKeepAliveSurvives) {
   EXPECT_NE(e.events.back().find("\"scene\""), std::string::npos);
 }
 
+TEST(SceneTest, ContentErrorsReportedByTheBuilderFailTheLoad) {
+  test::TestEngine e;
+  e->RegisterScene("Broken", [](Engine& en) { en.ReportSceneError("vehicle 2:3: no MainBody"); });
+  std::vector<std::string> errors;
+  EXPECT_FALSE(e->LoadSceneNow("Broken", &errors));
+  EXPECT_EQ(errors, (std::vector<std::string>{"vehicle 2:3: no MainBody"}));
+}
+
 TEST(SceneTest, UnknownSceneIsReportedAndIgnored) {
   test::TestEngine e;
   e->RegisterScene("A", [](Engine&) {});
