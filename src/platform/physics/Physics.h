@@ -5,8 +5,14 @@
 // A PhysicsWorld is the engine's fixed-step system: each fixed step it pushes moved transforms
 // and kinematic bodies into Bullet, steps 0.02 s, writes body poses back to their transforms,
 // and after FixedUpdate delivers the new trigger and collision pairs of that step.
+//
+// Bodies and colliders join the world at the next step (or ray cast) after they are enabled, so
+// fields set right after AddComponent count; they leave it at once when disabled or deactivated.
+// Static colliders (no rigid body above them) take their pose when they join; colliders that move
+// belong on a kinematic body.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +27,7 @@ class Collider;
 
 enum class RigidbodyConstraints : uint8_t {
   None,
-  FreezeRotationZ,  // no rotation about the world z (forward) axis
+  FreezeRotationZ,  // no rotation about the body's own z (forward) axis: no roll, whatever its heading
   FreezeRotation,   // no rotation at all
 };
 
@@ -47,19 +53,22 @@ class Rigidbody : public Component {
   bool isKinematic() const { return kinematic_; }
   void SetConstraints(RigidbodyConstraints c);
   RigidbodyConstraints constraints() const { return constraints_; }
-  // In the body's local frame; the body turns about it.
+  // In the body's local frame (unscaled); the body turns about it. Applied at the next step, so
+  // setting it every step, or to the same value, costs nothing.
   void SetCenterOfMass(const Vec3& local);
   Vec3 centerOfMass() const { return centerOfMass_; }
 
+  // The centre of mass's velocity.
   Vec3 velocity() const;
   void SetVelocity(const Vec3& v);
   Vec3 angularVelocity() const;  // radians per second, world frame
   void SetAngularVelocity(const Vec3& w);
   Vec3 position() const;  // the object's world position
   Quat rotation() const;
-  // Applied at the start of the next physics step.
+  // Applied at the start of the next physics step; the object's origin stays put when turned.
   void MoveRotation(const Quat& q);
   void MovePosition(const Vec3& p);
+  // World frame; everything added before a step acts in that step, then is cleared.
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
   void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);
@@ -75,6 +84,7 @@ class Rigidbody : public Component {
   Impl* impl() const { return impl_; }
 
  private:
+  friend class PhysicsWorld;
   float mass_ = 1.0f;
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;
@@ -100,13 +110,16 @@ class Collider : public Component {
   struct Impl;
   Impl* impl() const { return impl_; }
 
+  // Call after changing a shape's fields (size, radius, mesh, isTrigger) or its object's scale
+  // once the collider is in the world; it is rebuilt at the next step.
+  void ShapeChanged();
+
  protected:
   Collider() = default;
   Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) {}
-  // Call after changing a shape's size on a live collider.
-  void ShapeChanged();
 
  private:
+  friend class PhysicsWorld;
   Impl* impl_ = nullptr;
 };
 
@@ -148,10 +161,10 @@ class MeshCollider : public Collider {
 struct Collision {
   Collider* collider = nullptr;  // the other collider
   GameObject* gameObject = nullptr;
-  Rigidbody* rigidbody = nullptr;
+  Rigidbody* rigidbody = nullptr;  // the other collider's body, or null
   Vec3 point;
-  Vec3 normal;
-  Vec3 relativeVelocity;
+  Vec3 normal;            // unit, pointing from the other collider towards this one
+  Vec3 relativeVelocity;  // the other's velocity minus this one's at the contact, before the step
   const std::string& tag() const { return gameObject->tag; }
 };
 
@@ -168,7 +181,8 @@ struct WheelFrictionCurve {
   float asymptoteSlip = 2.0f;
   float asymptoteValue = 0.5f;
   float stiffness = 1.0f;
-  // Rises from 0 to the extremum, falls to the asymptote, stays there; times stiffness.
+  // Of |slip|: a straight rise from 0 to the extremum, a smooth (Hermite) fall to the asymptote,
+  // flat after it; times stiffness.
   float Evaluate(float slip) const;
 };
 
@@ -178,22 +192,34 @@ struct JointSpring {
   float targetPosition = 0.5f;  // 0 fully extended … 1 fully compressed
 };
 
+// Slips are ratios to the contact's rolling speed, counted as at least 1 m/s so that they stay
+// finite at a standstill: forward = (spin x radius - forward speed) / max(|forward speed|, 1),
+// > 0 spinning, < 0 braking (-1 locked); sideways = sideways speed / max(|forward speed|, 1),
+// about the tangent of the slip angle. With the drive controller's curves a tyre holds with its
+// peak grip up to 0.4 forwards and 0.2 (11 degrees) sideways; above about 0.5 sideways it is
+// sliding (a visible skid).
 struct WheelHit {
   Collider* collider = nullptr;
   Vec3 point;
   Vec3 normal;
   Vec3 forwardDir;
   Vec3 sidewaysDir;
-  float force = 0;        // suspension force, newtons
+  float force = 0;  // suspension force, newtons
   float forwardSlip = 0;
-  float sidewaysSlip = 0;
+  float sidewaysSlip = 0;  // > 0 sliding towards sidewaysDir
 };
 
 // A wheel on the rigid body of its object or an ancestor, cast downwards along the body's -y from
-// the object's position.
+// the object's position. Our own model: a spring-damper that also carries its share of the body's
+// weight, friction curves times the suspension load, and a spinning wheel of inertia
+// mass x radius^2 / 2 solved together with the tyre each step.
 class WheelCollider : public Component {
   SW_COMPONENT(WheelCollider)
  public:
+  WheelCollider() = default;
+  // Copies the settings; spin, contact and registration start fresh.
+  WheelCollider(const WheelCollider& o);
+
   float radius = 0.5f;
   float mass = 20.0f;
   float suspensionDistance = 0.3f;
@@ -225,18 +251,29 @@ class WheelCollider : public Component {
   bool grounded_ = false;
   WheelHit hit_;
   bool registered_ = false;
+  Rigidbody::Impl* body_ = nullptr;  // the world's record of the body it acts on, this step
 };
 
+// The world registers itself as the engine's fixed-step system and unregisters when it goes.
+// Made after a scene, it takes in the physics components already there. Destroy it before the
+// engine; components that outlive it simply leave physics.
 class PhysicsWorld final : public FixedStepSystem {
  public:
   explicit PhysicsWorld(Engine& engine);
   ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
   // The world serving an engine, or null when it has none.
   static PhysicsWorld* Of(Engine& engine);
 
+  // The nearest hit along the ray within maxDistance; false when nothing is hit. Sees bodies
+  // where the last step left them.
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                bool hitTriggers = false) const;
 
+  // Pending changes, MovePosition/MoveRotation, moved transforms, wheels, one Bullet step of
+  // exactly dt, poses written back, new contact pairs gathered. Events a previous step gathered
+  // and nobody delivered are dropped.
   void Step(float dt) override;
   void DeliverEvents() override;
   void OnObjectDestroyed(GameObject& go) override;
@@ -247,5 +284,10 @@ class PhysicsWorld final : public FixedStepSystem {
  private:
   std::unique_ptr<Impl> impl_;
 };
+
+// Heap blocks taken for Bullet since the first world was made. Bullet's blocks are recycled, so
+// this only grows while the world meets new sizes and numbers of objects; tests and benchmarks
+// check that steady steps take none.
+uint64_t PhysicsAllocationCount();
 
 }  // namespace sw

@@ -1,0 +1,89 @@
+// Steady physics steps ask the heap for nothing: counted with a replaced operator new (this
+// program's own allocations) and with the physics library's count of Bullet's.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/physics/PhysicsFixture.h"
+
+// The counting operator new pairs malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<long> gNews{0};
+}
+
+void* operator new(std::size_t n) {
+  gNews.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace sw {
+namespace {
+
+using test::PhysicsScene;
+using test::TwoWheeler;
+
+// Counts what it hears without allocating.
+class Tally : public Component {
+  SW_COMPONENT(Tally)
+ public:
+  int heard = 0;
+  void OnTriggerEnter(Collider&) override { ++heard; }
+  void OnCollisionEnter(const Collision&) override { ++heard; }
+};
+
+// Keeps the vehicle circling at walking pace on the tiles.
+class Governor : public Component {
+  SW_COMPONENT(Governor)
+ public:
+  WheelCollider* rear = nullptr;
+  void FixedUpdate() override {
+    rear->motorTorque = GetComponent<Rigidbody>()->velocity().Length() < 5 ? 1500.0f : 0.0f;
+  }
+};
+
+TEST(AllocationTest, StepsAndEventsAllocateNothingAfterWarmUp) {
+  PhysicsScene s;
+  for (int i = 0; i < 50; ++i)
+    s.StaticBox("Tile", {static_cast<float>(i % 10) * 8 - 40, -0.5f, static_cast<float>(i / 10) * 8 - 20},
+                {8, 1, 8});
+  TwoWheeler v = TwoWheeler::Build(*s, {0, 0.7f, 0});
+  v.body->gameObject().AddComponent<Governor>()->rear = v.rear;
+  v.front->steerAngle = 12;
+  v.body->gameObject().AddComponent<Tally>();
+  // A box that falls through a trigger onto the tiles and is put back up every 40 steps.
+  GameObject* zone = s.StaticBox("Zone", {20, 2, 8}, {3, 1, 3}, true);
+  auto* tally = zone->AddComponent<Tally>();
+  Rigidbody* box = s.DynamicBox("Box", {20, 5, 8});
+  box->gameObject().AddComponent<Tally>();
+
+  auto cycle = [&](int steps) {
+    for (int i = 0; i < steps; ++i) {
+      if (i % 40 == 0) {
+        box->transform().SetPosition({20, 5, 8});
+        box->SetVelocity({});
+      }
+      s.Steps(1);
+    }
+  };
+  cycle(400);  // warm-up: every pair has been seen, every buffer has grown
+  long news = gNews.load();
+  uint64_t bullet = PhysicsAllocationCount();
+  int heard = tally->heard;
+  cycle(400);
+  EXPECT_EQ(gNews.load() - news, 0);
+  EXPECT_EQ(PhysicsAllocationCount() - bullet, 0u);
+  EXPECT_EQ(tally->heard - heard, 10) << "the zone should hear the box once per drop";
+  WheelHit hit;
+  EXPECT_TRUE(v.rear->GetGroundHit(hit));
+}
+
+}  // namespace
+}  // namespace sw
