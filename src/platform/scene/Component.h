@@ -40,6 +40,7 @@ class Component {
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
   bool destroyed() const { return destroyed_; }
+  bool started() const { return started_; }
 
   template <class T>
   T* GetComponent() const;
