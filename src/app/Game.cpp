@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "app/Console.h"
+#include "app/VehicleConsole.h"
+#include "platform/physics/Physics.h"
 #include "platform/store/SaveStore.h"
 #include "scenes/Scenes.h"
 
@@ -76,6 +78,7 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
   eo.seed = options.seed.value_or(0);
   eo.clock = options.clock;
   Engine engine(eo);
+  engine.AdoptFixedStepSystem(std::make_unique<PhysicsWorld>(engine));
   engine.log().SetSink(emit);
   if (!report.notice.empty()) {
     std::fprintf(err, "stuntway: %s\n", report.notice.c_str());
@@ -95,6 +98,7 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
   RegisterScenes(engine, sceneOptions);
 
   Console console(engine, emit);
+  AddVehicleConsole(console);
   std::vector<Command> script;
   if (options.script && !interactive) {
     ScriptError se;

@@ -1,0 +1,82 @@
+// The drive-test scene: a flat road with a ramp, a bank and a low wall on open ground, and the
+// chosen vehicle with its rider and the chase camera. Used to tune and test driving headless.
+#include <cmath>
+
+#include "platform/kit/KitCarController.h"
+#include "platform/physics/Physics.h"
+#include "scenes/Scenes.h"
+#include "vehicle/RiderBuilder.h"
+#include "vehicle/SmoothFollow.h"
+#include "vehicle/VehicleBuilder.h"
+
+namespace sw {
+
+namespace {
+
+// A static box with a model part, so the renderer shows what the physics feels.
+GameObject* Block(Engine& e, const char* name, const char* tag, Vec3 centre, Vec3 size, Vec3 euler, Color colour) {
+  GameObject* go = e.CreateObject(name);
+  go->tag = tag;
+  go->transform.localPosition = centre;
+  go->transform.localRotation = Quat::Euler(euler);
+  auto* box = go->AddComponent<BoxCollider>();
+  box->size = size;
+  auto* part = go->AddComponent<ModelPart>();
+  part->size = size;
+  part->color = colour;
+  return go;
+}
+
+void BuildDriveTest(Engine& e, const SceneOptions& options) {
+  std::string error;
+  static std::optional<VehicleCatalogue> catalogue;
+  if (!catalogue) catalogue = VehicleCatalogue::Load(VehicleCatalogue::DefaultPath(), error);
+  if (!catalogue) {
+    e.ReportSceneError(error);
+    return;
+  }
+  const VehicleSpec* spec = catalogue->Find(options.vehicleCategory, options.vehicleNumber);
+  if (!spec) {
+    e.ReportSceneError("no vehicle " + std::to_string(options.vehicleNumber) + " in category " +
+                       std::to_string(options.vehicleCategory) + " of " + VehicleCatalogue::DefaultPath());
+    return;
+  }
+
+  // Open ground, a long road along +z, a ramp, a banked stretch and a low wall.
+  Block(e, "Ground", "Ground", {0, -0.5f, 0}, {2000, 1, 2000}, {}, {0.35f, 0.55f, 0.3f, 1});
+  Block(e, "Road", "street", {0, -0.4f, 140}, {10, 1, 320}, {}, {0.25f, 0.25f, 0.27f, 1});
+  // The ramp rises 2.6 m over 12 m towards +z (a negative pitch lifts the far end).
+  Block(e, "Ramp", "street", {0, 0.9f, 60}, {8, 0.4f, 12.5f}, {-12, 0, 0}, {0.7f, 0.55f, 0.3f, 1});
+  Block(e, "Bank", "street", {7, 0.6f, 130}, {8, 0.4f, 30}, {0, 0, 15}, {0.4f, 0.4f, 0.45f, 1});
+  Block(e, "Wall", "Obstacle", {0, 0.4f, 220}, {10, 0.8f, 0.6f}, {}, {0.8f, 0.2f, 0.15f, 1});
+
+  GameObject* start = e.CreateObject("StartPoint");
+  start->transform.localPosition = {0, 0.1f + VehicleBuilder::RootHeight(*spec), 0};
+
+  VehicleBuildOptions vo;
+  vo.controlMode = ControlMode::simple;
+  vo.activeControl = true;
+  vo.repositionPoint = &start->transform;
+  vo.position = {0, 0.1f, 0};
+  std::vector<std::string> errors;
+  VehicleParts parts = VehicleBuilder::Build(e, *spec, vo, errors);
+  if (parts.root && parts.mainBody) BuildRider(e, *parts.root, *parts.mainBody, errors);
+  if (parts.root) parts.root->AddComponent<KitCarController>();
+  for (auto& m : errors) e.ReportSceneError(m);
+
+  GameObject* cam = e.CreateObject("Main Camera");
+  cam->transform.localPosition = {0, 4, -9};
+  auto* follow = cam->AddComponent<SmoothFollow>();
+  follow->distance = 8;
+  follow->height = 3;
+  follow->rotationDamping = 3;
+  follow->heightDamping = 2;
+}
+
+}  // namespace
+
+void RegisterDriveTestScene(Engine& engine, const SceneOptions& options) {
+  engine.RegisterScene("DriveTest", [options](Engine& e) { BuildDriveTest(e, options); });
+}
+
+}  // namespace sw

@@ -1,0 +1,32 @@
+// Course prop that spins about one of its own axes and swings between its start point and
+// `endPos` (starting at `endPos`, back there every pi / moveSpeed seconds of game time).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/scene/Engine.h"
+
+namespace sw {
+
+enum class rotDirection : int32_t { BackWard = 0, Forward = 1, Left = 2, Right = 3, Up = 4 };
+
+class MoverRotator : public Component {
+  SW_COMPONENT(MoverRotator)
+ public:
+  bool isRotate = false;
+  bool isMovable = false;
+  float rotateSpeed = 0;
+  float moveSpeed = 0;
+  Transform* endPos = nullptr;
+  rotDirection RotationDir = rotDirection::Forward;
+
+  void Start() override;
+  void Update() override;
+  void OnCloned(const CloneMap& map) override;
+
+ private:
+  float startTime = 0;
+  Vec3 startPos;
+};
+
+}  // namespace sw

@@ -1,0 +1,71 @@
+// Builds the player's vehicle in a scene from its catalogue entry: the root (tag "Player") with
+// its rigid body, body colliders and drive controller, the visual body of model parts, the
+// wheels and axles, lights, sounds and particles the controller feeds back through.
+//
+// Layout, in the root's frame (x right, y up, z forward; the root sits at mid-body height):
+//   Colliders/            boxes of the body and cabin (no rigid body of their own)
+//   MainBody/             the visual body that leans and pitches: Body (paint), Cabin, trim,
+//                         brake lights, Headlights (off), RiderMount, SteeringWheel, camera views
+//   AxleFront/wheelFront/ WheelFL, WheelFR   (the axle follows the suspension, the centre-line
+//   AxleBack/wheelBack/   WheelRL, WheelRR    wheel spins and carries the decorative side wheels)
+//   Sounds/, ShiftParticle1, ShiftParticle2, SkidEffect (inactive template)
+// The controller adds "wheelFrontWheelCollider" and "wheelBackWheelCollider" when it wakes.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "vehicle/BikeControl.h"
+#include "vehicle/ModelPart.h"
+#include "vehicle/VehicleCatalogue.h"
+
+namespace sw {
+
+struct VehicleBuildOptions {
+  ControlMode controlMode = ControlMode::simple;
+  bool activeControl = true;
+  Transform* repositionPoint = nullptr;  // the road point resetCarPosition puts the vehicle on
+  Transform* parent = nullptr;
+  Vec3 position;  // of the root, on the ground under the middle of the vehicle
+  Quat rotation;
+  // False builds a switched-off template: the controller sets itself up when it is switched on.
+  bool active = true;
+  // Adds the bridge that feeds the racing kit's on-screen controls to the controller.
+  bool kitBridge = true;
+  // Runs on the filled-in controller before it is attached and checked: a scene's own changes.
+  std::function<void(BikeControl&)> adjust;
+};
+
+struct VehicleParts {
+  GameObject* root = nullptr;
+  Rigidbody* body = nullptr;
+  BikeControl* control = nullptr;
+  Transform* mainBody = nullptr;
+  GameObject* paintPart = nullptr;  // the object whose model part carries the paint
+  Transform* bikeSteer = nullptr;
+  Transform* wheelFront = nullptr;
+  Transform* wheelBack = nullptr;
+  Transform* axleFront = nullptr;
+  Transform* axleBack = nullptr;
+  // Decorative wheels: front left, front right, rear left, rear right.
+  std::array<GameObject*, 4> sideWheels{};
+  std::vector<Light*> brakeLights;
+  GameObject* headlights = nullptr;  // inactive: switched on at night
+  Transform* riderMount = nullptr;
+  GameObject* skidTemplate = nullptr;
+};
+
+class VehicleBuilder {
+ public:
+  // Builds `spec` into `engine`'s current scene. Every reference the controller needs that is
+  // missing adds one message to `errors`, naming the vehicle and the field; the vehicle is still
+  // built (its controller leaves it alone when it cannot drive).
+  static VehicleParts Build(Engine& engine, const VehicleSpec& spec, const VehicleBuildOptions& options,
+                            std::vector<std::string>& errors);
+
+  // Height of the root above the ground under the vehicle, in the root's frame.
+  static float RootHeight(const VehicleSpec& spec);
+};
+
+}  // namespace sw

@@ -1,0 +1,93 @@
+// The drive-test scene through the console, as a tester would use it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Game.h"
+
+namespace sw {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DriveRun {
+  int status = 0;
+  std::vector<std::string> lines;
+};
+
+DriveRun Drive(const std::string& vehicle, const std::string& script) {
+  fs::path dir = fs::temp_directory_path() / ("stuntway-drive-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::path file = dir / "drive.script";
+  std::ofstream(file) << script;
+  std::string error;
+  auto options = ParseCommandLine({"--headless", "--save", (dir / "save.db").string(), "--seed", "1", "--scene",
+                                   "DriveTest", "--vehicle", vehicle, "--script", file.string()},
+                                  error);
+  EXPECT_TRUE(options) << error;
+  char* buf = nullptr;
+  size_t len = 0;
+  std::FILE* out = open_memstream(&buf, &len);
+  std::FILE* err = std::fopen("/dev/null", "w");
+  DriveRun r;
+  r.status = RunGame(*options, out, err);
+  std::fclose(out);
+  std::fclose(err);
+  std::istringstream s(std::string(buf, len));
+  for (std::string line; std::getline(s, line);)
+    if (line.find("\"what\":\"vehicle\"") != std::string::npos) r.lines.push_back(line);
+  std::free(buf);
+  fs::remove_all(dir);
+  return r;
+}
+
+// A number after "key": in a JSON line (the lines are ours, flat and simple).
+double Field(const std::string& line, const std::string& key) {
+  size_t at = line.find("\"" + key + "\":");
+  EXPECT_NE(at, std::string::npos) << key << " in " << line;
+  return std::stod(line.substr(at + key.size() + 3));
+}
+
+double PositionZ(const std::string& line) {
+  size_t at = line.find("\"position\":[");
+  std::string rest = line.substr(at + 12);
+  rest = rest.substr(rest.find(',') + 1);
+  rest = rest.substr(rest.find(',') + 1);
+  return std::stod(rest);
+}
+
+class DriveTestScene : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DriveTestScene, FullThrottleDrivesDownTheRoadAndPrintsTheVehicle) {
+  DriveRun r = Drive(GetParam(), "frames 1\nprint vehicle\naxis Vertical 1\nrun 8\nprint vehicle\n");
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.lines.size(), 2u);
+  const std::string& before = r.lines[0];
+  const std::string& after = r.lines[1];
+  EXPECT_NEAR(Field(before, "speed"), 0, 0.5);
+  EXPECT_GE(Field(after, "gear"), 2) << after;
+  EXPECT_GT(Field(after, "speed"), 60) << after;
+  EXPECT_GT(PositionZ(after) - PositionZ(before), 25) << after;
+  EXPECT_NE(after.find("\"crash\":false"), std::string::npos);
+  // Heading stays near straight ahead (0 or just under 360).
+  double heading = Field(after, "heading");
+  EXPECT_TRUE(heading < 10 || heading > 350) << after;
+}
+
+INSTANTIATE_TEST_SUITE_P(Categories, DriveTestScene, ::testing::Values("1:1", "2:1", "3:1", "1:15", "2:10"),
+                         [](const auto& info) {
+                           std::string n = info.param;
+                           n[n.find(':')] = '_';
+                           return "vehicle_" + n;
+                         });
+
+TEST(DriveTestSceneErrors, UnknownVehicleFailsTheSceneWithAClearMessage) {
+  DriveRun r = Drive("2:11", "print vehicle\n");
+  EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace
+}  // namespace sw

@@ -1,0 +1,74 @@
+#include "vehicle/VehicleWorld.h"
+
+#include <optional>
+
+namespace sw::test {
+
+const VehicleCatalogue& Catalogue() {
+  static std::string error;
+  static const std::optional<VehicleCatalogue> catalogue =
+      VehicleCatalogue::Load(VehicleCatalogue::DefaultPath(), error);
+  if (!catalogue) {
+    ADD_FAILURE() << "catalogue: " << error;
+    static const VehicleCatalogue empty;
+    return empty;
+  }
+  return *catalogue;
+}
+
+const VehicleSpec& Spec(int category, int number) {
+  const VehicleSpec* spec = Catalogue().Find(category, number);
+  if (!spec) {
+    ADD_FAILURE() << "no vehicle " << category << "/" << number << " in the catalogue";
+    static const VehicleSpec fallback;
+    return fallback;
+  }
+  return *spec;
+}
+
+VehicleWorld::VehicleWorld(const VehicleSpec& spec, VehicleBuildOptions options, SceneExtra extra)
+    : spec_(spec), options_(std::move(options)), extra_(std::move(extra)) {
+  physics = std::make_unique<PhysicsWorld>(*e);  // it serves the engine from now on
+  // Reloading the scene builds everything anew, as a level restart does.
+  e->RegisterScene("InGame", [this](Engine& en) {
+    ground = en.CreateObject("Road");
+    ground->tag = "street";
+    auto* box = ground->AddComponent<BoxCollider>();
+    box->size = {400, 1, 4000};
+    ground->transform.localPosition = {0, -0.5f, 1000};
+    GameObject* point = en.CreateObject("RepositionPoint");
+    point->transform.localPosition = {5, 1, 40};
+    point->transform.SetEulerAngles({0, 90, 0});
+    repositionPoint = &point->transform;
+    if (extra_) extra_(en, false);
+    VehicleBuildOptions options = options_;
+    if (!options.repositionPoint) options.repositionPoint = repositionPoint;
+    errors.clear();
+    car = VehicleBuilder::Build(en, spec_, options, errors);
+    if (extra_) extra_(en, true);
+  });
+  std::vector<std::string> sceneErrors;
+  EXPECT_TRUE(e->LoadSceneNow("InGame", &sceneErrors)) << (sceneErrors.empty() ? "" : sceneErrors[0]);
+}
+
+VehicleWorld::~VehicleWorld() {
+  // The world goes first; the objects then simply leave physics.
+  physics.reset();
+  e.engine.reset();
+}
+
+void VehicleWorld::Steps(int n) {
+  const double target = e->time().fixedTime() + n * Time::kFixedDeltaTime - Time::kFixedDeltaTime * 0.5;
+  while (e->time().fixedTime() < target) e.Frames(1);
+}
+
+void VehicleWorld::Tap(const char* key) {
+  e->input().SetKey(key, true);
+  e.Frames(1);
+  e->input().SetKey(key, false);
+  e.Frames(1);
+}
+
+void VehicleWorld::SetSpeed(float speedUnits) { body().SetVelocity(root().forward() * (speedUnits / 5.0f)); }
+
+}  // namespace sw::test
