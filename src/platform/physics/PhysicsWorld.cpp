@@ -289,6 +289,12 @@ void PhysicsWorld::Impl::SyncIn(Rigidbody::Impl* b) {
     body.setInterpolationWorldTransform(pose);
     body.updateInertiaTensor();
     body.activate(true);
+  } else if (!moves) {
+    // A kinematic body put somewhere by its transform jumps there: Bullet would otherwise read
+    // the jump as a velocity (thousands of m/s after a placement) and push what it meets.
+    body.setInterpolationWorldTransform(pose);
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
   }
   if (moves) {
     t.SetPosition(p);

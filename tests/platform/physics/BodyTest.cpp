@@ -89,6 +89,11 @@ TEST(BodyTest, KinematicBodiesStayWhereTheirTransformPutsThem) {
   EXPECT_TRUE(s.world.Raycast({3, 10, 0}, {0, -1, 0}, 20, hit));
   EXPECT_NEAR(hit.point.y, 5.5f, 1e-4f);
   EXPECT_FALSE(s.world.Raycast({0, 10, 0}, {0, -1, 0}, 9, hit));
+  // A jump by the transform is no motion; a MovePosition is.
+  EXPECT_NEAR(rb->velocity().Length(), 0, 1e-3f);
+  rb->MovePosition({3.04f, 5, 0});
+  s.Steps(1);
+  EXPECT_NEAR(rb->velocity().x, 2.0f, 0.05f);
 
   // Released, it falls from rest and lands.
   rb->SetKinematic(false);
