@@ -8,6 +8,9 @@ const char* UsageText() {
   return "usage: stuntway [options]\n"
          "\n"
          "  --headless            run without a window on a virtual clock (60 frames per second)\n"
+         "  --offscreen           like --headless, but render every frame without a display\n"
+         "                        (for screenshots: the console's screenshot PATH)\n"
+         "  --size WxH            size of the rendered image (default 1280x720)\n"
          "  --script FILE|-       run console commands from FILE or standard input\n"
          "  --scene NAME          start in scene NAME\n"
          "  --save PATH           keep progress in PATH (default: $XDG_DATA_HOME/stuntway/save.db)\n"
@@ -37,6 +40,21 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.version = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--offscreen") {
+      o.headless = true;
+      o.offscreen = true;
+    } else if (a == "--size") {
+      const std::string* v = value("WIDTHxHEIGHT");
+      if (!v) return std::nullopt;
+      size_t x = v->find('x');
+      auto w = x == std::string::npos ? std::nullopt : ParseInt(std::string_view(*v).substr(0, x));
+      auto h = x == std::string::npos ? std::nullopt : ParseInt(std::string_view(*v).substr(x + 1));
+      if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) {
+        error = "--size needs WIDTHxHEIGHT from 64x64 to 8192x8192, like 1280x720, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.width = *w;
+      o.height = *h;
     } else if (a == "--save") {
       const std::string* v = value("a path");
       if (!v) return std::nullopt;

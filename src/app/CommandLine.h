@@ -14,6 +14,9 @@ struct Options {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool offscreen = false;               // headless, but every frame is rendered (EGL, no display)
+  int width = 1280;                     // --size WxH of the rendered image
+  int height = 720;
   std::string savePath;                 // empty: the default location
   std::optional<uint64_t> seed;
   std::optional<LocalDateTime> clock;

@@ -9,6 +9,7 @@
 #include "app/Console.h"
 #include "app/VehicleConsole.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/store/SaveStore.h"
 #include "scenes/Scenes.h"
 
@@ -97,8 +98,39 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
   }
   RegisterScenes(engine, sceneOptions);
 
+  // Offscreen runs draw every frame with the real renderer, without a display.
+  std::unique_ptr<Renderer> renderer;
+  if (options.offscreen) {
+    EglOptions eglOptions;
+    eglOptions.width = options.width;
+    eglOptions.height = options.height;
+    eglOptions.samples = 4;
+    std::string renderError;
+    renderer = CreateOffscreenRenderer(eglOptions, renderError);
+    if (!renderer) {
+      std::fprintf(err, "stuntway: cannot render offscreen: %s\n", renderError.c_str());
+      return 1;
+    }
+    engine.SetRenderHook([&engine, &renderer] { renderer->RenderFrame(engine); });
+  }
+
   Console console(engine, emit);
   AddVehicleConsole(console);
+  console.AddCommand(
+      "screenshot",
+      [](const Command& c, int& col) -> std::string {
+        if (c.args.size() != 1) return "usage: screenshot PATH";
+        col = c.args[0].column;
+        return c.args[0].text.size() > 4 && c.args[0].text.ends_with(".png") ? "" : "expected a path ending in .png";
+      },
+      [&renderer](Console& con, const Command& c) {
+        if (!renderer) return con.Fail(c, "nothing is rendered in a headless run; use --offscreen");
+        // The picture shows the current state: draw it now if no frame has been drawn since.
+        renderer->RenderFrame(con.engine());
+        if (!renderer->SavePng(c.args[0].text)) return con.Fail(c, renderer->lastError());
+        con.Emit(JsonObject().Add("event", "screenshot").Add("path", std::string_view(c.args[0].text)));
+        return true;
+      });
   std::vector<Command> script;
   if (options.script && !interactive) {
     ScriptError se;

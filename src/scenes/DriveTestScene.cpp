@@ -4,6 +4,11 @@
 
 #include "platform/kit/KitCarController.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "scenes/DriveTestLighting.h"
+#include "scenes/ModelMeshes.h"
 #include "scenes/Scenes.h"
 #include "vehicle/RiderBuilder.h"
 #include "vehicle/SmoothFollow.h"
@@ -14,16 +19,19 @@ namespace sw {
 namespace {
 
 // A static box with a model part, so the renderer shows what the physics feels.
-GameObject* Block(Engine& e, const char* name, const char* tag, Vec3 centre, Vec3 size, Vec3 euler, Color colour) {
+GameObject* Block(Engine& e, const char* name, const char* tag, Vec3 centre, Vec3 size, Vec3 euler, Color colour,
+                  bool drawn = true) {
   GameObject* go = e.CreateObject(name);
   go->tag = tag;
   go->transform.localPosition = centre;
   go->transform.localRotation = Quat::Euler(euler);
   auto* box = go->AddComponent<BoxCollider>();
   box->size = size;
-  auto* part = go->AddComponent<ModelPart>();
-  part->size = size;
-  part->color = colour;
+  if (drawn) {
+    auto* part = go->AddComponent<ModelPart>();
+    part->size = size;
+    part->color = colour;
+  }
   return go;
 }
 
@@ -44,7 +52,13 @@ void BuildDriveTest(Engine& e, const SceneOptions& options) {
 
   // Open ground, a long road along +z, a ramp, a banked stretch and a low wall.
   Block(e, "Ground", "Ground", {0, -0.5f, 0}, {2000, 1, 2000}, {}, {0.35f, 0.55f, 0.3f, 1});
-  Block(e, "Road", "street", {0, -0.4f, 140}, {10, 1, 320}, {}, {0.25f, 0.25f, 0.27f, 1});
+  // The road is drawn as a marked strip on its top face instead of a plain box.
+  GameObject* road = Block(e, "Road", "street", {0, -0.4f, 140}, {10, 1, 320}, {}, {}, false);
+  GameObject* strip = e.CreateObject("RoadSurface", &road->transform);
+  strip->transform.localPosition = {0, 0.501f, -160};
+  auto* stripMesh = strip->AddComponent<MeshRenderer>();
+  stripMesh->mesh = meshes::RoadStrip(320, 10);
+  stripMesh->material = MakeMaterial({1, 1, 1, 1}, "Road");
   // The ramp rises 2.6 m over 12 m towards +z (a negative pitch lifts the far end).
   Block(e, "Ramp", "street", {0, 0.9f, 60}, {8, 0.4f, 12.5f}, {-12, 0, 0}, {0.7f, 0.55f, 0.3f, 1});
   Block(e, "Bank", "street", {7, 0.6f, 130}, {8, 0.4f, 30}, {0, 0, 15}, {0.4f, 0.4f, 0.45f, 1});
@@ -65,12 +79,27 @@ void BuildDriveTest(Engine& e, const SceneOptions& options) {
   for (auto& m : errors) e.ReportSceneError(m);
 
   GameObject* cam = e.CreateObject("Main Camera");
+  cam->tag = "MainCamera";
   cam->transform.localPosition = {0, 4, -9};
+  cam->AddComponent<Camera>();
   auto* follow = cam->AddComponent<SmoothFollow>();
   follow->distance = 8;
   follow->height = 3;
   follow->rotationDamping = 3;
   follow->heightDamping = 2;
+
+  // Sun, sky and the day/night switch for pictures and night driving.
+  GameObject* sun = e.CreateObject("Sun");
+  sun->transform.localRotation = Quat::Euler(50, 30, 0);
+  auto* sunLight = sun->AddComponent<Light>();
+  sunLight->type = LightType::Directional;
+  RenderSettings& look = RenderSettings::Ensure(e);
+  auto* lighting = look.gameObject().AddComponent<DriveTestLighting>();
+  lighting->sun = sunLight;
+  lighting->headlights = parts.headlights;
+  lighting->Day();
+
+  AttachModelMeshes(e);
 }
 
 }  // namespace

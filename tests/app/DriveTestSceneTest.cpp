@@ -91,3 +91,54 @@ TEST(DriveTestSceneErrors, UnknownVehicleFailsTheSceneWithAClearMessage) {
 
 }  // namespace
 }  // namespace sw
+
+namespace sw {
+namespace {
+
+TEST(OffscreenRun, ScreenshotWritesAPngOfTheFrameAndHeadlessRefuses) {
+  fs::path dir = fs::temp_directory_path() / ("stuntway-shot-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto run = [&](const std::string& mode) {
+    fs::path file = dir / "shot.script";
+    std::ofstream(file) << "frames 2\nscreenshot " << (dir / "frame.png").string() << "\n";
+    std::string error;
+    auto options = ParseCommandLine({mode, "--size", "320x180", "--save", (dir / "save.db").string(), "--scene",
+                                     "DriveTest", "--script", file.string()},
+                                    error);
+    EXPECT_TRUE(options) << error;
+    std::FILE* out = std::fopen("/dev/null", "w");
+    char* errBuf = nullptr;
+    size_t errLen = 0;
+    std::FILE* err = open_memstream(&errBuf, &errLen);
+    int status = RunGame(*options, out, err);
+    std::fclose(out);
+    std::fclose(err);
+    std::string errText(errBuf, errLen);
+    std::free(errBuf);
+    return std::make_pair(status, errText);
+  };
+  auto [headlessStatus, headlessErr] = run("--headless");
+  EXPECT_EQ(headlessStatus, 1);
+  EXPECT_FALSE(fs::exists(dir / "frame.png"));
+
+  auto [status, errText] = run("--offscreen");
+  if (status == 1 && errText.find("cannot render offscreen") != std::string::npos) {
+    fs::remove_all(dir);
+    GTEST_SKIP() << errText;
+  }
+  ASSERT_EQ(status, 0) << errText;
+  std::ifstream png(dir / "frame.png", std::ios::binary);
+  char head[24] = {};
+  png.read(head, sizeof head);
+  EXPECT_EQ(std::string(head + 1, 3), "PNG");
+  auto be32 = [&](int at) {
+    return (static_cast<unsigned char>(head[at]) << 24) | (static_cast<unsigned char>(head[at + 1]) << 16) |
+           (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 320);
+  EXPECT_EQ(be32(20), 180);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sw

@@ -19,6 +19,9 @@ class Light : public Component {
   float spotAngle = 30.0f;  // degrees, spot
 };
 
+// How particles mix with what is behind them: smoke covers (alpha), flames and sparks add light.
+enum class ParticleBlend : uint8_t { Alpha, Additive };
+
 // A particle system: an emitter the game turns on and off and tunes; the renderer simulates and
 // draws its particles. `emittedThisFrame` tells tests and the renderer how many were born.
 class ParticleSystem : public Component {
@@ -31,6 +34,10 @@ class ParticleSystem : public Component {
   float startLifetime = 1.0f;
   float startSpeed = 1.0f;
   bool playing = true;
+  // How it is drawn: particles leave along the object's forward within this cone (degrees
+  // from the axis) and stay where they were born when the object moves on.
+  float shapeAngle = 15.0f;
+  ParticleBlend blend = ParticleBlend::Alpha;
 
   void Play() { playing = true; }
   void Stop() { playing = false; }

@@ -1,0 +1,320 @@
+// A 1280x720 offscreen frame of the drive-test scene (ground, 300 m of road, the ramp, the
+// vehicle and its rider, 16 street lamps lit at night) on llvmpipe, by day and by night, with
+// and without multisampling; counts heap allocations per frame with a replaced operator new.
+//
+//   bench_render [benchmark flags]      the benchmarks
+//   bench_render --shots DIR            writes day and night pictures to DIR and exits
+#include <benchmark/benchmark.h>
+
+// The counting operator new below pairs malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <new>
+
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Effects.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/store/SaveStore.h"
+#include "scenes/ModelMeshes.h"
+#include "scenes/Scenes.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+// Every form that pairs with the plain delete below: Mesa's shader compiler uses them too.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace sw {
+namespace {
+
+// The road block's box with its top as a marked road surface.
+MeshPtr MarkedRoad(const Vec3& size) {
+  auto m = std::make_shared<Mesh>();
+  const Vec3 h = size * 0.5f;
+  m->Append(*meshes::RoadStrip(size.z, size.x), {0, h.y, -h.z});
+  const Color side{0.3f, 0.3f, 0.3f, 1};
+  m->AddQuad({h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}, {1, 0, 0}, side);
+  m->AddQuad({-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z}, {-1, 0, 0}, side);
+  m->AddQuad({-h.x, -h.y, h.z}, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {0, 0, 1}, side);
+  m->AddQuad({-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {-h.x, h.y, -h.z}, {0, 0, -1}, side);
+  m->MarkChanged();
+  return m;
+}
+
+MeshRenderer* Prop(Engine& e, const char* name, MeshPtr mesh, const Color& color, const Vec3& at, Transform* parent = nullptr) {
+  GameObject* go = e.CreateObject(name, parent);
+  go->transform.localPosition = at;
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->mesh = std::move(mesh);
+  r->material = MakeMaterial(color, name);
+  return r;
+}
+
+struct DriveScene {
+  std::unique_ptr<SaveStore> store = SaveStore::OpenInMemory();
+  std::unique_ptr<Engine> engine;
+  Light* sun = nullptr;
+  RenderSettings* settings = nullptr;
+  MaterialPtr daySky = MakeDaySky();
+  MaterialPtr nightSky = MakeNightSky();
+  GameObject* headlights = nullptr;
+  std::vector<Light*> lamps;
+  Camera* camera = nullptr;
+  int meshRenderers = 0;
+  int vehicleParts = 0;
+
+  bool Build(std::string& error) {
+    EngineOptions o;
+    o.store = store.get();
+    o.seeded = true;
+    engine = std::make_unique<Engine>(o);
+    engine->AdoptFixedStepSystem(std::make_unique<PhysicsWorld>(*engine));
+    RegisterScenes(*engine);
+    std::vector<std::string> errors;
+    if (!engine->LoadSceneNow("DriveTest", &errors)) {
+      error = "the DriveTest scene does not load";
+      for (auto& m : errors) error += "; " + m;
+      return false;
+    }
+    Engine& e = *engine;
+    GameObject* player = e.FindWithTag("Player");
+    if (!player) {
+      error = "the DriveTest scene has no vehicle";
+      return false;
+    }
+    AttachModelMeshes(e);
+    std::vector<MeshRenderer*> parts;
+    player->GetComponentsInChildren(parts, true);
+    vehicleParts = static_cast<int>(parts.size());
+    headlights = e.FindIncludingInactive("Headlights");
+
+    if (GameObject* road = e.Find("Road"))
+      if (auto* r = road->GetComponent<MeshRenderer>()) {
+        r->mesh = MarkedRoad({10, 1, 320});
+        r->material = MakeMaterial({1, 1, 1, 1}, "Road");  // the colours are the markings'
+        r->material->glossiness = 0.1f;
+      }
+
+    // Props along the road: coins down the middle, barriers by the ramp, street lamps.
+    auto coin = meshes::CoinDisc(0.8f, 0.1f);
+    for (int i = 0; i < 8; ++i) {
+      MeshRenderer* c = Prop(e, "Coin", coin, {1, 1, 1, 1}, {0, 1.0f, 20.0f + i * 4.0f});
+      c->material->glossiness = 0.8f;
+      c->material->emission = {0.15f, 0.1f, 0.0f, 1};
+    }
+    auto barrier = meshes::Barrier(20, 0.9f);
+    Prop(e, "BarrierLeft", barrier, {1, 1, 1, 1}, {-5.6f, 0.1f, 50});
+    Prop(e, "BarrierRight", barrier, {1, 1, 1, 1}, {5.6f, 0.1f, 50});
+    auto pole = meshes::Box({0.15f, 5, 0.15f});
+    auto arm = meshes::Box({1.4f, 0.1f, 0.1f});
+    auto head = meshes::Box({0.5f, 0.12f, 0.3f});
+    for (int i = 0; i < 16; ++i) {
+      float side = i % 2 ? 1.0f : -1.0f;
+      float z = 12.0f + i * 18.0f;
+      MeshRenderer* p = Prop(e, "LampPost", pole, {0.4f, 0.4f, 0.42f, 1}, {side * 6.5f, 2.5f, z});
+      Prop(e, "Arm", arm, {0.4f, 0.4f, 0.42f, 1}, {-side * 0.7f, 2.45f, 0}, &p->transform());
+      MeshRenderer* lamp = Prop(e, "Lamp", head, {1, 0.95f, 0.8f, 1}, {-side * 1.3f, 2.4f, 0}, &p->transform());
+      lamp->emissionFromLight = true;
+      auto* light = lamp->gameObject().AddComponent<Light>();
+      light->color = {1, 0.82f, 0.55f, 1};
+      light->intensity = 1.6f;
+      light->range = 16;
+      lamps.push_back(light);
+    }
+
+    GameObject* cam = e.Find("Main Camera");
+    if (!cam) {
+      error = "the DriveTest scene has no camera object";
+      return false;
+    }
+    cam->tag = "MainCamera";
+    camera = cam->AddComponent<Camera>();
+    camera->fieldOfView = 55;
+    camera->farClipPlane = 800;
+
+    GameObject* light = e.CreateObject("Directional Light");
+    light->transform.localRotation = Quat::Euler(42, -35, 0);
+    sun = light->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    settings = e.CreateObject("RenderSettings")->AddComponent<RenderSettings>();
+
+    // The vehicle settles on its wheels.
+    for (int i = 0; i < 90; ++i) e.Frame(1.0 / 60.0);
+    std::vector<Component*> renderers;
+    e.FindComponentsByClass("MeshRenderer", renderers);
+    meshRenderers = static_cast<int>(renderers.size());
+    return true;
+  }
+
+  // The values the day and night lighting leaves in place; at night the headlights and the
+  // street lamps are on.
+  void SetDay() {
+    settings->skybox = daySky;
+    daySky->SetColor("_Tint", {0.5019f, 0.5019f, 0.5019f, 1});
+    daySky->SetFloat("_Exposure", 1);
+    sun->color = {1, 1, 1, 1};
+    sun->intensity = 1;
+    settings->ambientLight = {1, 1, 1, 1};
+    for (Light* l : lamps) l->SetEnabled(false);
+    if (headlights) headlights->SetActive(false);
+  }
+  // `moon`: the directional light's intensity, which the night lighting leaves as it was.
+  void SetNight(float moon = 1) {
+    settings->skybox = nightSky;
+    nightSky->SetColor("_Tint", {0.11f, 0.11f, 0.11f, 1});
+    nightSky->SetFloat("_Exposure", 1);
+    sun->color = {0.6627f, 0.7686f, 0.9529f, 1};
+    sun->intensity = moon;
+    settings->ambientLight = {0.2941f, 0.2941f, 0.2941f, 1};
+    for (Light* l : lamps) l->SetEnabled(true);
+    if (headlights) headlights->SetActive(true);
+  }
+};
+
+std::unique_ptr<Renderer> Offscreen(int samples, std::string& error) {
+  EglOptions o;
+  o.width = 1280;
+  o.height = 720;
+  o.samples = samples;
+  return CreateOffscreenRenderer(o, error);
+}
+
+void BM_DriveTestFrame(benchmark::State& state) {
+  const bool night = state.range(0) != 0;
+  const int samples = static_cast<int>(state.range(1));
+  std::string error;
+  DriveScene scene;
+  if (!scene.Build(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto renderer = Offscreen(samples, error);
+  if (!renderer) {
+    state.SkipWithError(("no offscreen GL: " + error).c_str());
+    return;
+  }
+  if (night)
+    scene.SetNight();
+  else
+    scene.SetDay();
+  for (int i = 0; i < 5; ++i) {  // warm up: uploads, shader variants
+    scene.engine->Frame(1.0 / 60.0);
+    renderer->RenderFrame(*scene.engine);
+  }
+  renderer->Finish();
+  long allocations = 0;
+  for (auto _ : state) {
+    long at = gAllocations.load();
+    if (!renderer->RenderFrame(*scene.engine)) {
+      state.SkipWithError(renderer->lastError().c_str());
+      break;
+    }
+    renderer->Finish();
+    allocations += gAllocations.load() - at;
+  }
+  RenderStats st = renderer->stats();
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / state.iterations());
+  state.counters["draw_calls"] = st.drawCalls;
+  state.counters["triangles"] = st.triangles;
+  state.counters["point_lights"] = st.pointLights;
+  state.counters["spot_lights"] = st.spotLights;
+  state.SetLabel(std::string(night ? "night" : "day") + (samples ? ", 4x MSAA" : ", no MSAA"));
+}
+BENCHMARK(BM_DriveTestFrame)
+    ->ArgNames({"night", "samples"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 4})
+    ->Args({1, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+int WriteShots(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::string error;
+  DriveScene scene;
+  if (!scene.Build(error)) {
+    std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+    return 1;
+  }
+  auto renderer = Offscreen(4, error);
+  if (!renderer) {
+    std::fprintf(stderr, "bench_render: no offscreen GL: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%d mesh renderers, %d on the vehicle and its rider\n", scene.meshRenderers, scene.vehicleParts);
+  auto shot = [&](const char* name) {
+    std::string path = dir + "/" + name;
+    scene.engine->Frame(1.0 / 60.0);
+    if (!renderer->RenderFrame(*scene.engine) || !renderer->SavePng(path)) {
+      std::fprintf(stderr, "bench_render: %s: %s\n", path.c_str(), renderer->lastError().c_str());
+      return false;
+    }
+    RenderStats st = renderer->stats();
+    std::printf("%s: %d draw calls, %d triangles, %d point and %d spot lights, %d particles\n", path.c_str(),
+                st.drawCalls, st.triangles, st.pointLights, st.spotLights, st.particles);
+    return true;
+  };
+  scene.SetDay();
+  if (!shot("day.png")) return 1;
+  scene.SetNight();
+  if (!shot("night.png")) return 1;
+  scene.SetNight(0.35f);
+  if (!shot("night-dim-moon.png")) return 1;
+  // Close to the vehicle, from the front quarter.
+  GameObject* player = scene.engine->FindWithTag("Player");
+  if (!player) return 1;
+  if (Component* follow = scene.camera->gameObject().GetComponent("SmoothFollow")) follow->SetEnabled(false);
+  Transform& cam = scene.camera->transform();
+  Vec3 target = player->transform.position();
+  cam.SetPosition(target + Vec3{3.5f, 1.6f, 4.5f});
+  cam.LookAt(target);
+  scene.SetDay();
+  if (!shot("car.png")) return 1;
+  cam.SetPosition(target + Vec3{-2.5f, 2.2f, -5.5f});
+  cam.LookAt(target + Vec3{0, 0, 8});
+  scene.SetNight(0.35f);
+  if (!shot("car-night.png")) return 1;
+  return 0;
+}
+
+}  // namespace
+}  // namespace sw
+
+int main(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--shots") == 0) return sw::WriteShots(argv[i + 1]);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,1118 @@
+// The scene on OpenGL: one lit shader for every mesh (sun, ambient, point and spot lights, fog),
+// a sky drawn behind what is there, and particle billboards simulated here from the particle
+// systems' births. Meshes go to the GPU once, keyed by the mesh; a frame in steady state
+// allocates nothing.
+#define GL_GLEXT_PROTOTYPES
+#include <GL/glcorearb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Effects.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/Png.h"
+
+namespace sw {
+
+namespace {
+
+constexpr int kMaxPointLights = 16;
+constexpr int kMaxSpotLights = 4;
+constexpr int kMaxParticles = 8192;
+
+// ---------------------------------------------------------------- shaders
+// Written once for both OpenGL 3.3 core and OpenGL ES 3.0: only the first lines differ.
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vColor = aColor;
+  gl_Position = uViewProj * world;
+}
+)";
+
+// Fog and the soft shoulder that keeps bright light from clipping, shared by the lit and the
+// particle shaders.
+const char* const kCommonFragment = R"(
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec4 uFog;  // linear start, 1 / linear span, exponential and squared factors (log2 e in them)
+// One expression for every mode, so no pixel pays for the modes not in use: the linear ramp is
+// off with a zero slope, the exponential part with zero factors.
+float FogKeep(vec3 world) {
+  float d = length(world - uCameraPos);
+  return clamp(1.0 - (d - uFog.x) * uFog.y, 0.0, 1.0) * exp2(-(uFog.z + uFog.w * d) * d);
+}
+vec3 Shoulder(vec3 c) {
+  vec3 over = max(c - vec3(0.8), vec3(0.0));
+  return min(c, vec3(0.8)) + over * 0.2 / (over + vec3(0.2));
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uGloss;
+uniform int uUnlit;
+uniform vec3 uSunDir;    // towards the sun
+uniform vec3 uSunColor;  // colour times intensity; black without a sun
+uniform int uTrilight;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+// The light counts are fixed per program (POINT_LIGHTS, SPOT_LIGHTS, defined before this), so
+// the loops unroll and read their uniforms directly; unused slots are black.
+#if POINT_LIGHTS > 0
+uniform vec4 uPointPosRange[POINT_LIGHTS];  // position, 1 / range squared
+uniform vec3 uPointColor[POINT_LIGHTS];
+#endif
+#if SPOT_LIGHTS > 0
+uniform vec4 uSpotPosRange[SPOT_LIGHTS];
+uniform vec4 uSpotDirCos[SPOT_LIGHTS];    // direction the light shines, cosine of the cone's edge
+uniform vec4 uSpotColorCos[SPOT_LIGHTS];  // colour times intensity, cosine where the full beam starts
+#endif
+
+// Smooth to zero at the range; from the squared distance, so no root is needed for it.
+float Falloff(float distSq, float invRangeSq) {
+  float x2 = distSq * invRangeSq;
+  float window = clamp(1.0 - x2 * x2, 0.0, 1.0);
+  return window * window / (1.0 + 25.0 * x2);
+}
+
+// The sun gives the highlight; lamps give diffuse light only, wrapped round a little: they sit
+// low over the road and meet it almost edge-on, and their pools would hardly show with plain
+// Lambert. (Every lamp costs every pixel on a software rasteriser, so they are kept cheap.)
+vec3 Sun(vec3 n, vec3 v) {
+  float ndl = max(dot(n, uSunDir), 0.0);
+  vec3 h = normalize(uSunDir + v);
+  float spec = ndl > 0.0 ? uGloss * pow(max(dot(n, h), 0.0), 8.0 + 56.0 * uGloss) : 0.0;
+  return uSunColor * (ndl + spec);
+}
+float Lamp(vec3 n, vec3 d, float invDist) { return max(dot(n, d) * invDist * 0.6667 + 0.3333, 0.0); }
+
+void main() {
+  vec4 albedo = vColor * uColor;
+  vec3 c;
+  if (uUnlit == 1) {
+    c = albedo.rgb + uEmission;
+  } else {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 ambient;
+    if (uTrilight == 1) {
+      ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+    } else {
+      ambient = uAmbientSky * (0.75 + 0.25 * n.y);
+    }
+    vec3 light = ambient + Sun(n, v);
+#if POINT_LIGHTS > 0
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
+      vec3 d = uPointPosRange[i].xyz - vWorld;
+      float dd = max(dot(d, d), 1e-6);
+      light += uPointColor[i] * (Lamp(n, d, inversesqrt(dd)) * Falloff(dd, uPointPosRange[i].w));
+    }
+#endif
+#if SPOT_LIGHTS > 0
+    for (int i = 0; i < SPOT_LIGHTS; ++i) {
+      vec3 d = uSpotPosRange[i].xyz - vWorld;
+      float dd = max(dot(d, d), 1e-6);
+      float inv = inversesqrt(dd);
+      float cone = smoothstep(uSpotDirCos[i].w, uSpotColorCos[i].w, -dot(d, uSpotDirCos[i].xyz) * inv);
+      light += uSpotColorCos[i].rgb * (Lamp(n, d, inv) * Falloff(dd, uSpotPosRange[i].w) * cone);
+    }
+#endif
+    c = Shoulder(albedo.rgb * light + uEmission);
+  }
+  c = mix(uFogColor, c, FogKeep(vWorld));
+  fragColor = vec4(c, albedo.a);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing was drawn
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+layout(location = 0) out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uSunCos;  // cosine of the disc's radius; above 1 for no disc
+void main() {
+  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  float h = dir.y;
+  vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(h, 0.6)) : mix(uHorizon, uGround, min(-h * 5.0, 1.0));
+  if (uSunCos <= 1.0) {
+    float s = dot(dir, uSunDir);
+    float disc = smoothstep(uSunCos, mix(uSunCos, 1.0, 0.25), s);
+    float glow = pow(max(s, 0.0), 48.0) * 0.3 + pow(max(s, 0.0), 6.0) * 0.08;
+    c += uSunColor * (disc + glow);
+  }
+  fragColor = vec4(min(c, vec3(1.0)), 1.0);
+}
+)";
+
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+  vWorld = aPosition;
+  vCorner = aCorner;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec3 vWorld;
+in vec2 vCorner;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+uniform vec3 uLight;    // what lights smoke: ambient and some sun
+uniform int uAdditive;  // flames glow by themselves
+void main() {
+  float r = length(vCorner);
+  float mask = 1.0 - smoothstep(0.35, 1.0, r);
+  float keep = FogKeep(vWorld);
+  vec3 c;
+  if (uAdditive == 1) {
+    c = vColor.rgb * keep;
+  } else {
+    c = mix(uFogColor, Shoulder(vColor.rgb * uLight), keep);
+  }
+  fragColor = vec4(c, vColor.a * mask);
+}
+)";
+
+std::string Versioned(GlApi api, const char* body, bool fragment, bool common, const std::string& defines) {
+  std::string s = api == GlApi::Gles30 ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                       : "#version 330 core\n";
+  s += defines;
+  if (fragment && common) s += kCommonFragment;
+  s += body;
+  return s;
+}
+
+GLuint Compile(GLenum stage, const std::string& source, const char* name, std::string& error) {
+  GLuint s = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("the ") + name + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+            " shader does not compile: " + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint Link(GlApi api, const char* vertex, const char* fragment, bool common, const char* name, std::string& error,
+            const std::string& defines = {}) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, Versioned(api, vertex, false, false, defines), name, error);
+  if (!vs) return 0;
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, Versioned(api, fragment, true, common, defines), name, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    error = std::string("the ") + name + " shaders do not link: " + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vec3 Mul(const Vec3& a, const Vec3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vec3 Min1(const Vec3& v) { return {std::min(v.x, 1.0f), std::min(v.y, 1.0f), std::min(v.z, 1.0f)}; }
+
+struct LitUniforms {
+  GLint model, normalMatrix, viewProj, color, emission, gloss, unlit, cameraPos, fogColor, fog, sunDir, sunColor,
+      trilight, ambientSky, ambientEquator, ambientGround, pointPosRange, pointColor, spotPosRange, spotDirCos,
+      spotColorCos;
+};
+
+// Programs by how many lights they take: a frame uses the smallest that holds its lights, so a
+// day scene does not pay for sixteen lamps.
+constexpr int kPointSteps[] = {0, 4, 8, 16};
+constexpr int kSpotSteps[] = {0, 2, 4};
+static_assert(kPointSteps[3] == kMaxPointLights && kSpotSteps[2] == kMaxSpotLights);
+
+struct LitProgram {
+  GLuint program = 0;
+  LitUniforms u{};
+  int points = 0, spots = 0;  // slots it has
+};
+
+struct SkyUniforms {
+  GLint invViewProj, top, horizon, ground, sunDir, sunColor, sunCos;
+};
+
+struct ParticleUniforms {
+  GLint viewProj, cameraPos, fogColor, fog, light, additive;
+};
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  uint32_t version = 0;
+  std::weak_ptr<const Mesh> owner;
+  MeshBounds bounds;
+};
+
+struct DrawItem {
+  const GpuMesh* mesh;
+  Mat4 model;
+  float normalMatrix[9];
+  Color color;
+  Vec3 emission;
+  float gloss;
+  bool unlit;
+  bool mirrored;
+  float distance;  // from the camera, for see-through ones
+};
+
+struct PointLight {
+  Vec3 position;
+  float range;
+  Vec3 color;
+  float score;
+};
+
+struct SpotLight {
+  Vec3 position;
+  float range;
+  Vec3 direction;
+  float cosOuter;
+  Vec3 color;
+  float cosInner;
+  float score;
+};
+
+struct Particle {
+  Vec3 position;
+  Vec3 velocity;
+  float age;
+  float lifetime;
+  float size;
+  Color color;
+  bool additive;
+};
+
+struct ParticleVertex {
+  float x, y, z;
+  float u, v;
+  float r, g, b, a;
+};
+
+// The renderer's own random numbers: drawing must never move the game's random source.
+class FastRandom {
+ public:
+  float Next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return static_cast<float>(state_ >> 8) * (1.0f / 16777216.0f);
+  }
+
+ private:
+  uint32_t state_ = 0x9e3779b9u;
+};
+
+class GlRenderer final : public Renderer {
+ public:
+  explicit GlRenderer(std::unique_ptr<GlContext> context) : context_(std::move(context)) {}
+
+  ~GlRenderer() override {
+    if (!context_ || !context_->MakeCurrent()) return;
+    for (auto& [key, m] : meshes_) Release(m);
+    for (auto& row : lit_)
+      for (LitProgram& p : row) glDeleteProgram(p.program);
+    glDeleteProgram(sky_);
+    glDeleteProgram(particle_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &particleVao_);
+    GLuint buffers[] = {particleVbo_, particleIbo_};
+    glDeleteBuffers(2, buffers);
+  }
+
+  bool Init(std::string& error) {
+    if (!context_->MakeCurrent()) {
+      error = "cannot make the GL context current";
+      return false;
+    }
+    const GlApi api = context_->api();
+    // The plainest and the fullest programs now, so a shader fault shows at once; the rest when
+    // a frame first needs them.
+    if (!LitFor(0, 0, error) || !LitFor(kMaxPointLights, kMaxSpotLights, error)) return false;
+    sky_ = Link(api, kSkyVertex, kSkyFragment, false, "sky", error);
+    if (!sky_) return false;
+    particle_ = Link(api, kParticleVertex, kParticleFragment, true, "particle", error);
+    if (!particle_) return false;
+
+    auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+    su_ = {u(sky_, "uInvViewProj"), u(sky_, "uTop"),      u(sky_, "uHorizon"), u(sky_, "uGround"),
+           u(sky_, "uSunDir"),      u(sky_, "uSunColor"), u(sky_, "uSunCos")};
+    pu_ = {u(particle_, "uViewProj"), u(particle_, "uCameraPos"), u(particle_, "uFogColor"),
+           u(particle_, "uFog"),      u(particle_, "uLight"),     u(particle_, "uAdditive")};
+
+    glGenVertexArrays(1, &emptyVao_);
+
+    // Particles: one stream of quads, indices made once for the most there can be.
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glGenBuffers(1, &particleIbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(ParticleVertex)) * kMaxParticles * 4, nullptr,
+                 GL_STREAM_DRAW);
+    std::vector<uint32_t> quads;
+    quads.reserve(static_cast<size_t>(kMaxParticles) * 6);
+    for (uint32_t i = 0; i < kMaxParticles; ++i)
+      for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) quads.push_back(i * 4 + k);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(uint32_t)), quads.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(ParticleVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+
+    particles_.reserve(kMaxParticles);
+    particleVertices_.reserve(static_cast<size_t>(kMaxParticles) * 4);
+    opaque_.reserve(1024);
+    transparent_.reserve(256);
+    found_.reserve(1024);
+    points_.reserve(64);
+    spots_.reserve(16);
+    pixels_.resize(static_cast<size_t>(context_->width()) * context_->height() * 4);
+    return CheckGl("setting up", error);
+  }
+
+  // The program for these many lights (rounded up to a step), built the first time.
+  const LitProgram* LitFor(int points, int spots, std::string& error) {
+    int pi = 0, si = 0;
+    while (kPointSteps[pi] < points) ++pi;
+    while (kSpotSteps[si] < spots) ++si;
+    LitProgram& p = lit_[pi][si];
+    if (p.program) return &p;
+    std::string defines = "#define POINT_LIGHTS " + std::to_string(kPointSteps[pi]) + "\n#define SPOT_LIGHTS " +
+                          std::to_string(kSpotSteps[si]) + "\n";
+    p.program = Link(context_->api(), kLitVertex, kLitFragment, true, "lit", error, defines);
+    if (!p.program) return nullptr;
+    GLuint g = p.program;
+    auto u = [g](const char* n) { return glGetUniformLocation(g, n); };
+    p.u = {u("uModel"),          u("uNormalMatrix"),   u("uViewProj"),     u("uColor"),
+           u("uEmission"),       u("uGloss"),          u("uUnlit"),        u("uCameraPos"),
+           u("uFogColor"),       u("uFog"),            u("uSunDir"),       u("uSunColor"),
+           u("uTrilight"),       u("uAmbientSky"),     u("uAmbientEquator"), u("uAmbientGround"),
+           u("uPointPosRange"),  u("uPointColor"),     u("uSpotPosRange"), u("uSpotDirCos"),
+           u("uSpotColorCos")};
+    p.points = kPointSteps[pi];
+    p.spots = kSpotSteps[si];
+    return &p;
+  }
+
+  bool RenderFrame(Engine& engine) override {
+    stats_ = {};
+    if (!context_->MakeCurrent()) {
+      error_ = "cannot make the GL context current";
+      return false;
+    }
+    const int w = context_->width(), h = context_->height();
+    glBindFramebuffer(GL_FRAMEBUFFER, context_->drawFramebuffer());
+    glViewport(0, 0, w, h);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+
+    const RenderSettings* found = RenderSettings::Find(engine);
+    const RenderSettings& settings = found ? *found : defaults_;
+    Camera* camera = Camera::Main(engine);
+    if (!camera) {
+      const Color& bg = defaultCamera_.backgroundColor;
+      glClearColor(bg.r, bg.g, bg.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      return EndFrame("drawing an empty frame");
+    }
+    camera->pixelWidth = w;
+    camera->pixelHeight = h;
+    const Vec3 camPos = camera->transform().position();
+    const Mat4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
+
+    GatherLights(engine, camPos, settings);
+    Sky sky = SkyColours(settings, *camera);
+
+    Color clear = sky.on ? Color{sky.horizon.x, sky.horizon.y, sky.horizon.z, 1} : camera->backgroundColor;
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The image stays opaque whatever is blended into it.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+
+    Vec3 fogColor = settings.fogColorFromSky && sky.on ? sky.horizon : Rgb(settings.fogColor);
+    float fog[4] = {0, 0, 0, 0};
+    if (settings.fog) {
+      const float log2e = 1.44269504f, density = std::max(settings.fogDensity, 0.0f);
+      switch (settings.fogMode) {
+        case FogMode::Linear:
+          fog[0] = settings.fogStartDistance;
+          fog[1] = 1.0f / std::max(settings.fogEndDistance - settings.fogStartDistance, 0.001f);
+          break;
+        case FogMode::Exponential:
+          fog[2] = density * log2e;
+          break;
+        case FogMode::ExponentialSquared:
+          fog[3] = density * density * log2e;
+          break;
+      }
+    }
+
+    if (!DrawMeshes(engine, settings, viewProj, camPos, fogColor, fog)) return false;
+    if (sky.on) DrawSky(sky, viewProj);
+    DrawParticles(engine, *camera, settings, viewProj, camPos, fogColor, fog);
+    return EndFrame("drawing the frame");
+  }
+
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override {
+    width = height = 0;
+    if (!hasFrame_) {
+      error_ = "no frame has been drawn yet";
+      return false;
+    }
+    if (!ReadBack()) return false;
+    width = context_->width();
+    height = context_->height();
+    rgba.resize(pixels_.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    // GL's rows start at the bottom.
+    for (int y = 0; y < height; ++y)
+      std::copy_n(pixels_.data() + static_cast<size_t>(height - 1 - y) * row, row, rgba.data() + y * row);
+    return true;
+  }
+
+  bool SavePng(const std::string& path) override {
+    int w = 0, h = 0;
+    if (!ReadPixels(flipped_, w, h)) return false;
+    return WritePng(path, w, h, flipped_.data(), error_);
+  }
+
+  void Finish() override {
+    if (context_->MakeCurrent()) glFinish();
+  }
+  RenderStats stats() const override { return stats_; }
+  int width() const override { return context_->width(); }
+  int height() const override { return context_->height(); }
+  const std::string& lastError() const override { return error_; }
+
+ private:
+  struct Sky {
+    bool on = false;
+    Vec3 top, horizon, ground, sunColor;
+    float sunCos = 2;
+  };
+
+  bool EndFrame(const char* what) {
+    glBindVertexArray(0);
+    glUseProgram(0);
+    context_->EndFrame();
+    hasFrame_ = true;
+    return CheckGl(what, error_);
+  }
+
+  // GL errors are looked for in debug builds only: asking stalls the pipeline.
+  bool CheckGl([[maybe_unused]] const char* what, [[maybe_unused]] std::string& error) {
+#ifndef NDEBUG
+    GLenum e = glGetError();
+    if (e != GL_NO_ERROR) {
+      char buf[128];
+      std::snprintf(buf, sizeof buf, "GL error 0x%04x while %s", e, what);
+      error = buf;
+      while (glGetError() != GL_NO_ERROR) {
+      }
+      return false;
+    }
+#endif
+    return true;
+  }
+
+  bool ReadBack() {
+    if (!context_->MakeCurrent()) {
+      error_ = "cannot make the GL context current";
+      return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, context_->readFramebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, context_->width(), context_->height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return CheckGl("reading the pixels", error_);
+  }
+
+  // ---------------------------------------------------------------- lights
+
+  void GatherLights(Engine& engine, const Vec3& camPos, const RenderSettings& settings) {
+    // Lamps count less in daylight, judged by the ambient light (which the day and night
+    // lighting sets to 1 and to 0.29): a brake light that lights the road at night hardly shows
+    // at noon.
+    const Color& a = settings.ambientLight;
+    const float daylight = std::max(0.0f, 0.299f * a.r + 0.587f * a.g + 0.114f * a.b);
+    const float lampScale = std::min(1.0f, 1.3f / (1.0f + 1.5f * daylight));
+    sunDir_ = Vec3{0, 1, 0};
+    sunColor_ = {};
+    points_.clear();
+    spots_.clear();
+    found_.clear();
+    engine.FindComponentsByClass("Light", found_);
+    float sunStrength = -1;
+    for (Component* c : found_) {
+      if (!c->isActiveAndEnabled()) continue;
+      const auto& l = *static_cast<const Light*>(c);
+      if (l.intensity <= 0) continue;
+      const Transform& t = l.transform();
+      // Lamps above 1 count less and less: the game drives brake lights to 8, which should read
+      // as bright lamps, not as floodlights that paint the car they sit on.
+      const float strength = l.type == LightType::Directional || l.intensity <= 1 ? l.intensity : 1 + std::log(l.intensity);
+      Vec3 color = Rgb(l.color) * (l.type == LightType::Directional ? strength : strength * lampScale);
+      if (l.type == LightType::Directional) {
+        // The brightest one is the sun; its light comes down along its forward.
+        if (l.intensity > sunStrength) {
+          sunStrength = l.intensity;
+          sunDir_ = -t.forward().Normalized();
+          sunColor_ = color;
+        }
+        continue;
+      }
+      if (l.range <= 0) continue;
+      Vec3 p = t.position();
+      // Nearest and brightest first when there are more lights than the shader takes.
+      float score = l.intensity * l.range / (1.0f + (p - camPos).Length());
+      if (l.type == LightType::Point) {
+        points_.push_back({p, l.range, color, score});
+      } else {
+        float half = std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f;
+        spots_.push_back({p, l.range, t.forward().Normalized(), std::cos(half), color, std::cos(half * 0.7f), score});
+      }
+    }
+    auto byScore = [](const auto& a, const auto& b) { return a.score > b.score; };
+    if (points_.size() > kMaxPointLights) {
+      std::partial_sort(points_.begin(), points_.begin() + kMaxPointLights, points_.end(), byScore);
+      points_.resize(kMaxPointLights);
+    }
+    if (spots_.size() > kMaxSpotLights) {
+      std::partial_sort(spots_.begin(), spots_.begin() + kMaxSpotLights, spots_.end(), byScore);
+      spots_.resize(kMaxSpotLights);
+    }
+    stats_.pointLights = static_cast<int>(points_.size());
+    stats_.spotLights = static_cast<int>(spots_.size());
+  }
+
+  Sky SkyColours(const RenderSettings& s, const Camera& camera) const {
+    Sky sky;
+    const Material* m = s.skybox.get();
+    if (!m || camera.clearFlags != CameraClear::Skybox) return sky;
+    sky.on = true;
+    Color tint = m->GetColor("_Tint", {0.5f, 0.5f, 0.5f, 1});
+    Vec3 gain = Rgb(tint) * (2.0f * std::max(m->GetFloat("_Exposure", 1.0f), 0.0f));
+    sky.top = Min1(Mul(Rgb(m->GetColor("_TopColor", {0.25f, 0.5f, 0.9f, 1})), gain));
+    sky.horizon = Min1(Mul(Rgb(m->GetColor("_HorizonColor", {0.78f, 0.86f, 0.94f, 1})), gain));
+    sky.ground = Min1(Mul(Rgb(m->GetColor("_GroundColor", {0.42f, 0.45f, 0.48f, 1})), gain));
+    float sunSize = m->GetFloat("_SunSize", 0.035f);
+    if (sunSize > 0 && sunColor_.SqrLength() > 0) {
+      sky.sunCos = std::cos(sunSize);
+      sky.sunColor = Min1(Mul(Min1(sunColor_), gain));
+    }
+    return sky;
+  }
+
+  // ---------------------------------------------------------------- meshes
+
+  void Release(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    GLuint b[] = {m.vbo, m.ibo};
+    glDeleteBuffers(2, b);
+    m = {};
+  }
+
+  const GpuMesh* Upload(const MeshPtr& mesh) {
+    GpuMesh& g = meshes_[mesh.get()];
+    // Same address, another mesh: the old one is gone and its entry is stale.
+    bool same = !g.owner.expired() && g.owner.lock() == mesh;
+    if (g.vao && same && g.version == mesh->version()) return &g;
+    if (!mesh->Valid()) return nullptr;
+    if (!g.vao) {
+      glGenVertexArrays(1, &g.vao);
+      glGenBuffers(1, &g.vbo);
+      glGenBuffers(1, &g.ibo);
+    }
+    const Mesh& m = *mesh;
+    scratch_.clear();
+    scratch_.reserve(m.vertexCount() * 12);
+    for (size_t i = 0; i < m.vertexCount(); ++i) {
+      const Vec3& p = m.positions[i];
+      const Vec3& n = m.normals[i];
+      const Color& c = m.colors[i];
+      const Vec2& t = m.uvs[i];
+      scratch_.insert(scratch_.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, t.x, t.y});
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
+                 m.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 12 * sizeof(float);
+    const GLint sizes[] = {3, 3, 4, 2};
+    size_t offset = 0;
+    for (GLuint a = 0; a < 4; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+      offset += static_cast<size_t>(sizes[a]) * sizeof(float);
+    }
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(m.indices.size());
+    g.version = m.version();
+    g.owner = mesh;
+    g.bounds = m.bounds();
+    ++stats_.meshUploads;
+    return &g;
+  }
+
+  // Meshes nobody holds any more give their buffers back now and then.
+  void SweepMeshes() {
+    if (++sweepCountdown_ < 600) return;
+    sweepCountdown_ = 0;
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+      if (it->second.owner.expired()) {
+        Release(it->second);
+        it = meshes_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  static bool Visible(const Mat4& viewProj, const Mat4& model, const MeshBounds& b) {
+    Vec3 centre = model.MultiplyPoint3x4(b.Centre());
+    Vec3 e = b.Extents();
+    float sx = Vec3{model(0, 0), model(1, 0), model(2, 0)}.Length();
+    float sy = Vec3{model(0, 1), model(1, 1), model(2, 1)}.Length();
+    float sz = Vec3{model(0, 2), model(1, 2), model(2, 2)}.Length();
+    float radius = Vec3{e.x * sx, e.y * sy, e.z * sz}.Length();
+    const Mat4& m = viewProj;
+    for (int i = 0; i < 6; ++i) {
+      int row = i / 2;
+      float s = (i % 2) ? -1.0f : 1.0f;
+      float a = m(3, 0) + s * m(row, 0), bb = m(3, 1) + s * m(row, 1), c = m(3, 2) + s * m(row, 2),
+            d = m(3, 3) + s * m(row, 3);
+      float len = std::sqrt(a * a + bb * bb + c * c);
+      if ((a * centre.x + bb * centre.y + c * centre.z + d) / len < -radius) return false;
+    }
+    return true;
+  }
+
+  bool DrawMeshes(Engine& engine, const RenderSettings& s, const Mat4& viewProj, const Vec3& camPos,
+                  const Vec3& fogColor, const float* fog) {
+    SweepMeshes();
+    opaque_.clear();
+    transparent_.clear();
+    found_.clear();
+    engine.FindComponentsByClass("MeshRenderer", found_);
+    for (Component* c : found_) {
+      if (!c->isActiveAndEnabled()) continue;
+      const auto& r = *static_cast<const MeshRenderer*>(c);
+      if (!r.mesh || r.mesh->indices.empty()) continue;
+      const GpuMesh* g = Upload(r.mesh);
+      if (!g) continue;
+      const Transform& t = r.transform();
+      DrawItem item;
+      item.mesh = g;
+      item.model = Mat4::TRS(t.position(), t.rotation(), t.lossyScale());
+      if (!Visible(viewProj, item.model, g->bounds)) {
+        ++stats_.culled;
+        continue;
+      }
+      NormalMatrix(item.model, item.normalMatrix);
+      item.mirrored = item.model.Determinant3x3() < 0;
+      const Material* mat = r.material.get();
+      item.color = mat ? mat->color : Color{};
+      item.emission = mat ? Rgb(mat->emission) : Vec3{};
+      item.gloss = mat ? std::clamp(mat->glossiness, 0.0f, 1.0f) : 0.25f;
+      item.unlit = mat && mat->shader == MaterialShader::Unlit;
+      if (r.emissionFromLight)
+        if (const Light* l = r.gameObject().GetComponent<Light>(); l && l->isActiveAndEnabled())
+          item.emission += Rgb(l->color) * std::clamp(l->intensity, 0.0f, 1.0f);
+      item.distance = (item.model.MultiplyPoint3x4(g->bounds.Centre()) - camPos).SqrLength();
+      if (item.color.a < 0.999f) {
+        transparent_.push_back(item);
+      } else {
+        opaque_.push_back(item);
+      }
+    }
+    // Near to far, so that what is hidden fails the depth test before it is shaded.
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+
+    const LitProgram* program = LitFor(static_cast<int>(points_.size()), static_cast<int>(spots_.size()), error_);
+    if (!program) return false;
+    const LitUniforms& lu = program->u;
+    lu_ = &lu;
+    glUseProgram(program->program);
+    glUniformMatrix4fv(lu.viewProj, 1, GL_FALSE, viewProj.m);
+    glUniform3f(lu.cameraPos, camPos.x, camPos.y, camPos.z);
+    glUniform3f(lu.fogColor, fogColor.x, fogColor.y, fogColor.z);
+    glUniform4fv(lu.fog, 1, fog);
+    glUniform3f(lu.sunDir, sunDir_.x, sunDir_.y, sunDir_.z);
+    glUniform3f(lu.sunColor, sunColor_.x, sunColor_.y, sunColor_.z);
+    const float k = std::max(s.ambientIntensity, 0.0f);
+    Vec3 sky = Rgb(s.ambientLight) * k, eq = Rgb(s.ambientEquatorColor) * k, gr = Rgb(s.ambientGroundColor) * k;
+    glUniform1i(lu.trilight, s.ambientMode == AmbientMode::Trilight ? 1 : 0);
+    glUniform3f(lu.ambientSky, sky.x, sky.y, sky.z);
+    glUniform3f(lu.ambientEquator, eq.x, eq.y, eq.z);
+    glUniform3f(lu.ambientGround, gr.x, gr.y, gr.z);
+    // Every slot of the program is written; the unused ones stay black and far away.
+    float pr[kMaxPointLights * 4], pc[kMaxPointLights * 3];
+    for (int i = 0; i < program->points; ++i) {
+      float* a = pr + i * 4;
+      float* b = pc + i * 3;
+      if (i < static_cast<int>(points_.size())) {
+        const PointLight& p = points_[static_cast<size_t>(i)];
+        a[0] = p.position.x, a[1] = p.position.y, a[2] = p.position.z, a[3] = 1.0f / (p.range * p.range);
+        b[0] = p.color.x, b[1] = p.color.y, b[2] = p.color.z;
+      } else {
+        a[0] = a[1] = a[2] = 1e6f, a[3] = 1;
+        b[0] = b[1] = b[2] = 0;
+      }
+    }
+    if (program->points) {
+      glUniform4fv(lu.pointPosRange, program->points, pr);
+      glUniform3fv(lu.pointColor, program->points, pc);
+    }
+    float sr[kMaxSpotLights * 4], sd[kMaxSpotLights * 4], sc[kMaxSpotLights * 4];
+    for (int i = 0; i < program->spots; ++i) {
+      float* a = sr + i * 4;
+      float* b = sd + i * 4;
+      float* c = sc + i * 4;
+      if (i < static_cast<int>(spots_.size())) {
+        const SpotLight& p = spots_[static_cast<size_t>(i)];
+        a[0] = p.position.x, a[1] = p.position.y, a[2] = p.position.z, a[3] = 1.0f / (p.range * p.range);
+        b[0] = p.direction.x, b[1] = p.direction.y, b[2] = p.direction.z, b[3] = p.cosOuter;
+        c[0] = p.color.x, c[1] = p.color.y, c[2] = p.color.z, c[3] = p.cosInner;
+      } else {
+        a[0] = a[1] = a[2] = 1e6f, a[3] = 1;
+        b[0] = 0, b[1] = -1, b[2] = 0, b[3] = 0.5f;
+        c[0] = c[1] = c[2] = 0, c[3] = 0.9f;
+      }
+    }
+    if (program->spots) {
+      glUniform4fv(lu.spotPosRange, program->spots, sr);
+      glUniform4fv(lu.spotDirCos, program->spots, sd);
+      glUniform4fv(lu.spotColorCos, program->spots, sc);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    for (const DrawItem& item : opaque_) Draw(item);
+    if (!transparent_.empty()) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      for (const DrawItem& item : transparent_) Draw(item);
+      glDepthMask(GL_TRUE);
+      glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+    return true;
+  }
+
+  // The inverse transpose of the upper 3x3 up to its scale (the shader normalises): the
+  // cofactors, turned round when the matrix mirrors.
+  static void NormalMatrix(const Mat4& m, float* out) {
+    float a = m(0, 0), b = m(0, 1), c = m(0, 2), d = m(1, 0), e = m(1, 1), f = m(1, 2), g = m(2, 0), h = m(2, 1),
+          i = m(2, 2);
+    float sign = m.Determinant3x3() < 0 ? -1.0f : 1.0f;
+    // Column-major: out[col * 3 + row].
+    out[0] = sign * (e * i - f * h);
+    out[1] = sign * (f * g - d * i);
+    out[2] = sign * (d * h - e * g);
+    out[3] = sign * (c * h - b * i);
+    out[4] = sign * (a * i - c * g);
+    out[5] = sign * (b * g - a * h);
+    out[6] = sign * (b * f - c * e);
+    out[7] = sign * (c * d - a * f);
+    out[8] = sign * (a * e - b * d);
+  }
+
+  void Draw(const DrawItem& item) {
+    // Our faces wind counter-clockwise about their outward normal in a world whose z points
+    // away from the viewer, which reaches the screen clockwise; a mirroring transform turns it.
+    glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+    glUniformMatrix4fv(lu_->model, 1, GL_FALSE, item.model.m);
+    glUniformMatrix3fv(lu_->normalMatrix, 1, GL_FALSE, item.normalMatrix);
+    glUniform4f(lu_->color, item.color.r, item.color.g, item.color.b, item.color.a);
+    glUniform3f(lu_->emission, item.emission.x, item.emission.y, item.emission.z);
+    glUniform1f(lu_->gloss, item.gloss);
+    glUniform1i(lu_->unlit, item.unlit ? 1 : 0);
+    glBindVertexArray(item.mesh->vao);
+    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += item.mesh->indexCount / 3;
+  }
+
+  void DrawSky(const Sky& sky, const Mat4& viewProj) {
+    glUseProgram(sky_);
+    Mat4 inv = viewProj.Inverse();
+    glUniformMatrix4fv(su_.invViewProj, 1, GL_FALSE, inv.m);
+    glUniform3f(su_.top, sky.top.x, sky.top.y, sky.top.z);
+    glUniform3f(su_.horizon, sky.horizon.x, sky.horizon.y, sky.horizon.z);
+    glUniform3f(su_.ground, sky.ground.x, sky.ground.y, sky.ground.z);
+    glUniform3f(su_.sunDir, sunDir_.x, sunDir_.y, sunDir_.z);
+    glUniform3f(su_.sunColor, sky.sunColor.x, sky.sunColor.y, sky.sunColor.z);
+    glUniform1f(su_.sunCos, sky.sunCos);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+  }
+
+  // ---------------------------------------------------------------- particles
+
+  void SimulateParticles(Engine& engine) {
+    const Time& time = engine.time();
+    // A new scene: what the old one emitted is not drawn on over it.
+    if (time.timeSinceLevelLoad() < lastSinceLoad_) particles_.clear();
+    lastSinceLoad_ = time.timeSinceLevelLoad();
+    if (time.frameCount() == lastParticleFrame_) return;  // drawn again without a new frame
+    lastParticleFrame_ = time.frameCount();
+    // Game time since the last step, however many frames went by undrawn.
+    float dt = lastParticleTime_ < 0 ? time.deltaTime()
+                                     : static_cast<float>(std::max(time.time() - lastParticleTime_, 0.0));
+    lastParticleTime_ = time.time();
+
+    const float drag = std::exp(-1.5f * dt);
+    for (size_t i = 0; i < particles_.size();) {
+      Particle& p = particles_[i];
+      p.age += dt;
+      if (p.age >= p.lifetime) {
+        p = particles_.back();
+        particles_.pop_back();
+        continue;
+      }
+      p.position += p.velocity * dt;
+      p.velocity *= drag;
+      ++i;
+    }
+
+    found_.clear();
+    engine.FindComponentsByClass("ParticleSystem", found_);
+    for (Component* c : found_) {
+      if (!c->isActiveAndEnabled()) continue;
+      const auto& ps = *static_cast<const ParticleSystem*>(c);
+      int born = ps.emittedThisFrame();
+      if (born <= 0 || ps.startLifetime <= 0) continue;
+      const Transform& t = ps.transform();
+      const Vec3 origin = t.position();
+      const Quat rot = t.rotation();
+      const float cone = std::clamp(ps.shapeAngle, 0.0f, 180.0f) * 3.14159265f / 180.0f;
+      for (int k = 0; k < born && particles_.size() < kMaxParticles; ++k) {
+        float theta = cone * std::sqrt(random_.Next());
+        float phi = 6.2831853f * random_.Next();
+        Vec3 local{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
+        Particle p;
+        p.velocity = rot * local * ps.startSpeed;
+        // Spread over the frame, so a burst from a moving emitter does not clump.
+        p.age = random_.Next() * dt;
+        p.position = origin + p.velocity * p.age;
+        p.lifetime = ps.startLifetime;
+        p.size = ps.startSize;
+        p.color = ps.startColor;
+        p.additive = ps.blend == ParticleBlend::Additive;
+        particles_.push_back(p);
+      }
+    }
+  }
+
+  void DrawParticles(Engine& engine, const Camera& camera, const RenderSettings& s, const Mat4& viewProj,
+                     const Vec3& camPos, const Vec3& fogColor, const float* fog) {
+    SimulateParticles(engine);
+    stats_.particles = static_cast<int>(particles_.size());
+    if (particles_.empty()) return;
+    const Vec3 right = camera.transform().right(), up = camera.transform().up();
+    particleVertices_.clear();
+    size_t alphaCount = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const Particle& p : particles_) {
+        if (p.additive != (pass == 1)) continue;
+        float t = p.age / p.lifetime;
+        float fade = std::min(1.0f, t * 10.0f) * (1.0f - t);
+        float size = p.additive ? p.size * (1.0f - 0.5f * t) : p.size * (0.6f + 0.8f * t);
+        Vec3 r = right * (size * 0.5f), u = up * (size * 0.5f);
+        const Color& c = p.color;
+        float a = c.a * fade;
+        const Vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
+        const float uv[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int k = 0; k < 4; ++k)
+          particleVertices_.push_back(
+              {corners[k].x, corners[k].y, corners[k].z, uv[k][0], uv[k][1], c.r, c.g, c.b, a});
+      }
+      if (pass == 0) alphaCount = particleVertices_.size() / 4;
+    }
+    const size_t total = particleVertices_.size() / 4;
+
+    glUseProgram(particle_);
+    glUniformMatrix4fv(pu_.viewProj, 1, GL_FALSE, viewProj.m);
+    glUniform3f(pu_.cameraPos, camPos.x, camPos.y, camPos.z);
+    glUniform3f(pu_.fogColor, fogColor.x, fogColor.y, fogColor.z);
+    glUniform4fv(pu_.fog, 1, fog);
+    Vec3 light = Min1(Rgb(s.ambientLight) * std::max(s.ambientIntensity, 0.0f) + sunColor_ * 0.6f);
+    glUniform3f(pu_.light, light.x, light.y, light.z);
+
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    // A fresh store each frame, so the driver need not wait for the last frame's draw.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(ParticleVertex)) * kMaxParticles * 4, nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(ParticleVertex)),
+                    particleVertices_.data());
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    if (alphaCount > 0) {
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glUniform1i(pu_.additive, 0);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(alphaCount * 6), GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+    }
+    if (total > alphaCount) {
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      glUniform1i(pu_.additive, 1);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((total - alphaCount) * 6), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(alphaCount * 6 * sizeof(uint32_t)));
+      ++stats_.drawCalls;
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+  }
+
+  std::unique_ptr<GlContext> context_;
+  LitProgram lit_[4][3];
+  const LitUniforms* lu_ = nullptr;  // of the program drawing now
+  GLuint sky_ = 0, particle_ = 0;
+  SkyUniforms su_{};
+  ParticleUniforms pu_{};
+  GLuint emptyVao_ = 0;
+  GLuint particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;
+
+  RenderSettings defaults_;
+  Camera defaultCamera_;
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  int sweepCountdown_ = 0;
+  std::vector<float> scratch_;
+  std::vector<Component*> found_;
+  std::vector<DrawItem> opaque_, transparent_;
+  std::vector<PointLight> points_;
+  std::vector<SpotLight> spots_;
+  Vec3 sunDir_{0, 1, 0};
+  Vec3 sunColor_;
+
+  std::vector<Particle> particles_;
+  std::vector<ParticleVertex> particleVertices_;
+  FastRandom random_;
+  int64_t lastParticleFrame_ = -1;
+  double lastParticleTime_ = -1;
+  float lastSinceLoad_ = 0;
+
+  std::vector<uint8_t> pixels_, flipped_;
+  bool hasFrame_ = false;
+  RenderStats stats_;
+  std::string error_;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> CreateGlRenderer(std::unique_ptr<GlContext> context, std::string& error) {
+  if (!context) {
+    error = "no GL context";
+    return nullptr;
+  }
+  auto r = std::make_unique<GlRenderer>(std::move(context));
+  if (!r->Init(error)) return nullptr;
+  return r;
+}
+
+std::unique_ptr<Renderer> CreateOffscreenRenderer(const EglOptions& options, std::string& error) {
+  auto context = CreateEglSurfacelessContext(options, error);
+  if (!context) return nullptr;
+  return CreateGlRenderer(std::move(context), error);
+}
+
+}  // namespace sw

@@ -1,0 +1,35 @@
+#include "scenes/DriveTestLighting.h"
+
+#include "platform/render/RenderSettings.h"
+
+namespace sw {
+
+void DriveTestLighting::Day() {
+  night = false;
+  RenderSettings& look = RenderSettings::Ensure(engine());
+  look.ambientLight = {1, 1, 1, 1};
+  look.skybox = MakeDaySky();
+  look.skybox->SetColor("_Tint", {0.5f, 0.5f, 0.5f, 1});
+  look.skybox->SetFloat("_Exposure", 1.0f);
+  if (sun) {
+    sun->intensity = 1.0f;
+    sun->color = {1, 0.97f, 0.9f, 1};
+  }
+  if (headlights) headlights->SetActive(false);
+}
+
+void DriveTestLighting::Night() {
+  night = true;
+  RenderSettings& look = RenderSettings::Ensure(engine());
+  look.ambientLight = {0.25f, 0.28f, 0.4f, 1};
+  look.skybox = MakeNightSky();
+  look.skybox->SetColor("_Tint", {0.11f, 0.11f, 0.11f, 1});
+  look.skybox->SetFloat("_Exposure", 1.0f);
+  if (sun) {
+    sun->intensity = 0.12f;
+    sun->color = {0.6f, 0.7f, 1, 1};
+  }
+  if (headlights) headlights->SetActive(true);
+}
+
+}  // namespace sw

@@ -1,0 +1,24 @@
+// Day and night for the drive-test scene: the sun, the ambient light, the sky's tint and
+// exposure, and the vehicle's headlights. (The courses get their own lighting component.)
+#pragma once
+
+#include "platform/render/Effects.h"
+
+namespace sw {
+
+class DriveTestLighting : public Component {
+  SW_COMPONENT(DriveTestLighting)
+ public:
+  Light* sun = nullptr;
+  GameObject* headlights = nullptr;
+  bool night = false;
+
+  static void DeclareOperations(OperationTable<DriveTestLighting>& t) {
+    t.Add("Day", &DriveTestLighting::Day);
+    t.Add("Night", &DriveTestLighting::Night);
+  }
+  void Day();
+  void Night();
+};
+
+}  // namespace sw

@@ -1,0 +1,70 @@
+// Once a scene is on the GPU, drawing a frame allocates nothing: counted with a replaced global
+// operator new around RenderFrame only.
+#include <gtest/gtest.h>
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "RenderFixture.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+// Every form that pairs with the plain delete below, so that code built elsewhere (Mesa's
+// shader compiler) never frees through another allocator than the one it got from.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace sw::test {
+namespace {
+
+TEST(GlRenderer, AFrameInSteadyStateAllocatesNothing) {
+  SW_RENDERER_OR_SKIP(renderer);
+  RenderScene s;
+  s.SetNight();
+  s.Add("Ground", meshes::Plane(100, 100, {0.35f, 0.55f, 0.3f, 1}), {1, 1, 1, 1}, {0, 0, 40});
+  for (int i = 0; i < 20; ++i) {
+    s.Add("Box", meshes::Box({1, 1, 1}), {0.8f, 0.2f, 0.2f, 1}, {static_cast<float>(i % 5) - 2, 0.5f, 4.0f + i});
+    GameObject* go = s.e->CreateObject("Lamp");
+    go->transform.localPosition = {static_cast<float>(i % 3) * 4 - 4, 2, 5.0f * i};
+    go->AddComponent<Light>()->range = 8;
+  }
+  auto* ps = s.e->CreateObject("Smoke")->AddComponent<ParticleSystem>();
+  ps->rateOverTime = 120;
+  for (int i = 0; i < 90; ++i) {
+    s.e.Frames(1);
+    ASSERT_TRUE(renderer->RenderFrame(*s.e)) << renderer->lastError();
+  }
+  long allocations = 0;
+  for (int i = 0; i < 30; ++i) {
+    s.e.Frames(1);
+    long at = gAllocations.load();
+    bool drawn = renderer->RenderFrame(*s.e);
+    allocations += gAllocations.load() - at;
+    ASSERT_TRUE(drawn) << renderer->lastError();
+  }
+  EXPECT_GT(renderer->stats().particles, 0);
+  EXPECT_EQ(allocations, 0);
+}
+
+}  // namespace
+}  // namespace sw::test
