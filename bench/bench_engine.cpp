@@ -2,27 +2,11 @@
 // allocations per frame with a replaced global operator new.
 #include <benchmark/benchmark.h>
 
-// The counting operator new below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "support/AllocationCounter.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "platform/scene/Engine.h"
 #include "platform/store/SaveStore.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace sw {
 namespace {
@@ -46,13 +30,13 @@ void BM_FrameThousandIdleObjects(benchmark::State& state) {
   engine.LoadSceneNow("Bench");
   for (int i = 0; i < 120; ++i) engine.Frame(1.0 / 60.0);  // warm up: starts, first fixed steps
 
-  long before = gAllocations.load();
+  long before = test::AllocationCount();
   int64_t frames = 0;
   for (auto _ : state) {
     engine.Frame(1.0 / 60.0);
     ++frames;
   }
-  long allocs = gAllocations.load() - before;
+  long allocs = test::AllocationCount() - before;
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FrameThousandIdleObjects)->Unit(benchmark::kMicrosecond);

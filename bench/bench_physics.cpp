@@ -4,37 +4,18 @@
 // ratio. Heap allocations are counted with a replaced operator new and the physics library's
 // count of blocks taken for Bullet.
 #include <benchmark/benchmark.h>
+
+#include "support/AllocationCounter.h"
 #include <btBulletDynamicsCommon.h>
 
-// The counting operator new pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "platform/physics/Physics.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/SaveStore.h"
-
-namespace {
-std::atomic<long> gNews{0};
-}
-
-void* operator new(std::size_t n) {
-  gNews.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace sw {
 namespace {
@@ -198,14 +179,14 @@ struct BulletCourse {
 template <class Course>
 void Run(benchmark::State& state) {
   Course course;
-  long news = gNews.load();
+  long news = test::AllocationCount();
   uint64_t bullet = PhysicsAllocationCount();
   int64_t steps = 0;
   for (auto _ : state) {
     course.Step();
     ++steps;
   }
-  state.counters["allocs_per_step"] = static_cast<double>(gNews.load() - news) / static_cast<double>(steps);
+  state.counters["allocs_per_step"] = static_cast<double>(test::AllocationCount() - news) / static_cast<double>(steps);
   state.counters["bullet_heap_blocks_per_step"] =
       static_cast<double>(PhysicsAllocationCount() - bullet) / static_cast<double>(steps);
   // Still circling on the course at the end: about the cruising speed, wheels on the tiles.
@@ -233,7 +214,7 @@ void BM_SideBySide(benchmark::State& state) {
     for (int i = 0; i < kBlock; ++i) course.Step();
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / kBlock;
   };
-  long news = gNews.load();
+  long news = test::AllocationCount();
   uint64_t bullet = PhysicsAllocationCount();
   for (auto _ : state) {
     double a = time(ours);
@@ -242,7 +223,7 @@ void BM_SideBySide(benchmark::State& state) {
     theirsUs.push_back(b);
     state.SetIterationTime((a + b) * kBlock * 1e-6);
   }
-  long ourNews = gNews.load() - news;
+  long ourNews = test::AllocationCount() - news;
   auto median = [](std::vector<double> v) {
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
     return v[v.size() / 2];

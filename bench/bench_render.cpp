@@ -6,16 +6,12 @@
 //   bench_render --shots DIR            writes day and night pictures to DIR and exits
 #include <benchmark/benchmark.h>
 
-// The counting operator new below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "support/AllocationCounter.h"
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <new>
 
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -27,28 +23,7 @@
 #include "scenes/ModelMeshes.h"
 #include "scenes/Scenes.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
 // Every form that pairs with the plain delete below: Mesa's shader compiler uses them too.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace sw {
 namespace {
@@ -230,13 +205,13 @@ void BM_DriveTestFrame(benchmark::State& state) {
   renderer->Finish();
   long allocations = 0;
   for (auto _ : state) {
-    long at = gAllocations.load();
+    long at = test::AllocationCount();
     if (!renderer->RenderFrame(*scene.engine)) {
       state.SkipWithError(renderer->lastError().c_str());
       break;
     }
     renderer->Finish();
-    allocations += gAllocations.load() - at;
+    allocations += test::AllocationCount() - at;
   }
   RenderStats st = renderer->stats();
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / state.iterations());

@@ -1,28 +1,8 @@
 // Steady physics steps ask the heap for nothing: counted with a replaced operator new (this
 // program's own allocations) and with the physics library's count of Bullet's.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "support/AllocationCounter.h"
 #include "platform/physics/PhysicsFixture.h"
-
-// The counting operator new pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> gNews{0};
-}
-
-void* operator new(std::size_t n) {
-  gNews.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace sw {
 namespace {
@@ -74,11 +54,11 @@ TEST(AllocationTest, StepsAndEventsAllocateNothingAfterWarmUp) {
     }
   };
   cycle(400);  // warm-up: every pair has been seen, every buffer has grown
-  long news = gNews.load();
+  long news = test::AllocationCount();
   uint64_t bullet = PhysicsAllocationCount();
   int heard = tally->heard;
   cycle(400);
-  EXPECT_EQ(gNews.load() - news, 0);
+  EXPECT_EQ(test::AllocationCount() - news, 0);
   EXPECT_EQ(PhysicsAllocationCount() - bullet, 0u);
   EXPECT_EQ(tally->heard - heard, 10) << "the zone should hear the box once per drop";
   WheelHit hit;

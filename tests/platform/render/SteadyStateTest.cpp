@@ -4,35 +4,12 @@
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "support/AllocationCounter.h"
 #include "RenderFixture.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
 // Every form that pairs with the plain delete below, so that code built elsewhere (Mesa's
 // shader compiler) never frees through another allocator than the one it got from.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace sw::test {
 namespace {
@@ -57,9 +34,9 @@ TEST(GlRenderer, AFrameInSteadyStateAllocatesNothing) {
   long allocations = 0;
   for (int i = 0; i < 30; ++i) {
     s.e.Frames(1);
-    long at = gAllocations.load();
+    long at = test::AllocationCount();
     bool drawn = renderer->RenderFrame(*s.e);
-    allocations += gAllocations.load() - at;
+    allocations += test::AllocationCount() - at;
     ASSERT_TRUE(drawn) << renderer->lastError();
   }
   EXPECT_GT(renderer->stats().particles, 0);
