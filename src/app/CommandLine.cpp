@@ -10,7 +10,9 @@ const char* UsageText() {
          "  --headless            run without a window on a virtual clock (60 frames per second)\n"
          "  --offscreen           like --headless, but render every frame without a display\n"
          "                        (for screenshots: the console's screenshot PATH)\n"
-         "  --size WxH            size of the rendered image (default 1280x720)\n"
+         "  --size WxH            size of the window or the rendered image (default 1280x720)\n"
+         "  --fullscreen, --windowed\n"
+         "                        start in full screen or in a window (F11 switches; remembered)\n"
          "  --script FILE|-       run console commands from FILE or standard input\n"
          "  --scene NAME          start in scene NAME\n"
          "  --save PATH           keep progress in PATH (default: $XDG_DATA_HOME/stuntway/save.db)\n"
@@ -55,6 +57,13 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       }
       o.width = *w;
       o.height = *h;
+      o.sizeGiven = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+      o.windowed = false;
+    } else if (a == "--windowed") {
+      o.windowed = true;
+      o.fullscreen = false;
     } else if (a == "--save") {
       const std::string* v = value("a path");
       if (!v) return std::nullopt;

@@ -15,8 +15,11 @@ struct Options {
   bool version = false;
   bool headless = false;
   bool offscreen = false;               // headless, but every frame is rendered (EGL, no display)
-  int width = 1280;                     // --size WxH of the rendered image
+  int width = 1280;                     // --size WxH of the rendered image or the window
   int height = 720;
+  bool sizeGiven = false;
+  bool fullscreen = false;
+  bool windowed = false;
   std::string savePath;                 // empty: the default location
   std::optional<uint64_t> seed;
   std::optional<LocalDateTime> clock;

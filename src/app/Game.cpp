@@ -8,6 +8,9 @@
 
 #include "app/Console.h"
 #include "app/VehicleConsole.h"
+#include "app/WindowedRun.h"
+#include "platform/audio/openal/OpenAlAudio.h"
+#include "platform/window/Window.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/store/SaveStore.h"
@@ -73,8 +76,25 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
     return 1;
   }
 
+  // A window when one is wanted and a display is there; otherwise the console runs headless.
+  std::unique_ptr<Window> window;
+  std::unique_ptr<AudioDevice> audio;
+  if (!options.headless && !options.script) {
+    std::string windowError;
+    window = OpenGameWindow(options, err, windowError);
+    if (!window) {
+      std::fprintf(err, "stuntway: %s; starting the console instead (see --help)\n", windowError.c_str());
+      interactive = isatty(STDIN_FILENO);
+    } else {
+      std::string audioError;
+      audio = MakeOpenAlAudioDevice(&audioError);
+      if (!audio) std::fprintf(err, "stuntway: no sound: %s\n", audioError.c_str());
+    }
+  }
+
   EngineOptions eo;
   eo.store = store.get();
+  eo.audio = audio.get();
   eo.seeded = options.seed.has_value();
   eo.seed = options.seed.value_or(0);
   eo.clock = options.clock;
@@ -148,11 +168,8 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
     script = std::move(*parsed);
   }
 
-  if (!options.headless && !interactive) {
-    std::fprintf(err, "stuntway: this build has no window yet; running headless (see --help)\n");
-  }
-
-  std::string scene = options.scene.empty() ? std::string(FirstScene()) : options.scene;
+  // Until the game's own scenes arrive, a window opens on the drive-test scene.
+  std::string scene = !options.scene.empty() ? options.scene : window ? "DriveTest" : std::string(FirstScene());
   if (!engine.HasScene(scene)) {
     std::fprintf(err, "stuntway: no scene named '%s' (scenes: %s)\n", scene.c_str(), SceneList().c_str());
     return 2;
@@ -160,7 +177,8 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
   if (!engine.LoadSceneNow(scene)) return 1;
 
   int status = 0;
-  if (interactive) status = Interactive(console, err);
+  if (window) status = RunWindowed(engine, *window, audio.get(), err);
+  else if (interactive) status = Interactive(console, err);
   else if (options.script) status = console.Run(script);
   else console.RunFrames(1);
   if (engine.failed()) status = 1;

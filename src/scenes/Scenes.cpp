@@ -4,14 +4,16 @@ namespace sw {
 
 void RegisterConsoleTestScenes(Engine& engine);
 void RegisterDriveTestScene(Engine& engine, const SceneOptions& options);
+void RegisterTextGalleryScene(Engine& engine);
 
 void RegisterScenes(Engine& engine, const SceneOptions& options) {
   RegisterConsoleTestScenes(engine);
   RegisterDriveTestScene(engine, options);
+  RegisterTextGalleryScene(engine);
 }
 
 std::string_view FirstScene() { return "ConsoleTest"; }
 
-std::string SceneList() { return "ConsoleTest, ConsoleTest2, DriveTest"; }
+std::string SceneList() { return "ConsoleTest, ConsoleTest2, DriveTest, TextGallery"; }
 
 }  // namespace sw

@@ -1,7 +1,7 @@
 // The scene on OpenGL: one lit shader for every mesh (sun, ambient, point and spot lights, fog),
 // a sky drawn behind what is there, and particle billboards simulated here from the particle
-// systems' births. Meshes go to the GPU once, keyed by the mesh; a frame in steady state
-// allocates nothing.
+// systems' births, then the interface widgets over it all (UiPass). Meshes go to the GPU once,
+// keyed by the mesh; a frame in steady state allocates nothing.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
 
@@ -17,6 +17,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/Png.h"
+#include "platform/render/gl/UiPass.h"
 
 namespace sw {
 
@@ -380,6 +381,7 @@ class GlRenderer final : public Renderer {
   ~GlRenderer() override {
     if (!context_ || !context_->MakeCurrent()) return;
     for (auto& [key, m] : meshes_) Release(m);
+    ui_.reset();
     for (auto& row : lit_)
       for (LitProgram& p : row) glDeleteProgram(p.program);
     glDeleteProgram(sky_);
@@ -403,6 +405,8 @@ class GlRenderer final : public Renderer {
     if (!sky_) return false;
     particle_ = Link(api, kParticleVertex, kParticleFragment, true, "particle", error);
     if (!particle_) return false;
+    ui_ = std::make_unique<UiPass>();
+    if (!ui_->Init(api, error)) return false;
 
     auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     su_ = {u(sky_, "uInvViewProj"), u(sky_, "uTop"),      u(sky_, "uHorizon"), u(sky_, "uGround"),
@@ -491,6 +495,8 @@ class GlRenderer final : public Renderer {
       const Color& bg = defaultCamera_.backgroundColor;
       glClearColor(bg.r, bg.g, bg.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+      stats_.drawCalls += ui_->Draw(engine, w, h);
       return EndFrame("drawing an empty frame");
     }
     camera->pixelWidth = w;
@@ -528,6 +534,8 @@ class GlRenderer final : public Renderer {
     if (!DrawMeshes(engine, settings, viewProj, camPos, fogColor, fog)) return false;
     if (sky.on) DrawSky(sky, viewProj);
     DrawParticles(engine, *camera, settings, viewProj, camPos, fogColor, fog);
+    // The interface over everything.
+    stats_.drawCalls += ui_->Draw(engine, w, h);
     return EndFrame("drawing the frame");
   }
 
@@ -1071,6 +1079,7 @@ class GlRenderer final : public Renderer {
   ParticleUniforms pu_{};
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;
+  std::unique_ptr<UiPass> ui_;
 
   RenderSettings defaults_;
   Camera defaultCamera_;

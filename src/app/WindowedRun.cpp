@@ -1,0 +1,121 @@
+#include "app/WindowedRun.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <thread>
+
+#include "platform/render/gl/GlContext.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/window/Window.h"
+
+namespace sw {
+
+namespace {
+
+// The window's own context, as the renderer sees it: draws into the default framebuffer and
+// presents by swapping.
+class WindowContext final : public GlContext {
+ public:
+  explicit WindowContext(Window& w) : window_(w) {}
+  bool MakeCurrent() override { return true; }  // the window made it current and keeps it
+  GlApi api() const override { return GlApi::Core33; }
+  int width() const override {
+    int w, h;
+    window_.DrawableSize(w, h);
+    return w;
+  }
+  int height() const override {
+    int w, h;
+    window_.DrawableSize(w, h);
+    return h;
+  }
+  unsigned drawFramebuffer() const override { return 0; }
+  unsigned readFramebuffer() const override { return 0; }
+  void EndFrame() override { window_.SwapBuffers(); }
+  std::string description() const override { return "SDL window"; }
+
+ private:
+  Window& window_;
+};
+
+std::string PicturePath() {
+  const char* home = std::getenv("HOME");
+  std::filesystem::path dir = home && home[0] ? std::filesystem::path(home) / "Pictures" : "/tmp";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  char stamp[32];
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  return (dir / ("stuntway-" + std::string(stamp) + ".png")).string();
+}
+
+}  // namespace
+
+std::unique_ptr<Window> OpenGameWindow(const Options& options, std::FILE* err, std::string& error) {
+  std::vector<std::string> problems;
+  WindowSettings settings = LoadWindowSettings(WindowSettingsPath(), problems);
+  for (const auto& p : problems) std::fprintf(err, "stuntway: %s\n", p.c_str());
+  if (options.sizeGiven) {
+    settings.width = options.width;
+    settings.height = options.height;
+  }
+  if (options.fullscreen) settings.fullscreen = true;
+  if (options.windowed) settings.fullscreen = false;
+  return OpenSdlWindow(settings, error);
+}
+
+int RunWindowed(Engine& engine, Window& window, AudioDevice* audio, std::FILE* err) {
+  std::string error;
+  std::unique_ptr<Renderer> renderer = CreateGlRenderer(std::make_unique<WindowContext>(window), error);
+  if (!renderer) {
+    std::fprintf(err, "stuntway: cannot draw in the window: %s\n", error.c_str());
+    return 1;
+  }
+  bool quit = false;
+  bool showFps = false;
+  WindowEvents events;
+  events.quit = [&quit] { quit = true; };
+  events.focus = [audio](bool focused) {
+    if (audio) audio->SetPaused(!focused);  // no sound from a window in the background
+  };
+  events.screenshot = [&renderer, err] {
+    std::string path = PicturePath();
+    if (renderer->SavePng(path)) std::fprintf(err, "stuntway: screenshot %s\n", path.c_str());
+    else std::fprintf(err, "stuntway: screenshot failed: %s\n", renderer->lastError().c_str());
+  };
+
+  using Clock = std::chrono::steady_clock;
+  const auto minimumFrame = std::chrono::microseconds(1000000 / 120);  // a limiter when vsync is off
+  auto last = Clock::now();
+  auto fpsStart = last;
+  int fpsFrames = 0;
+  while (!quit && !engine.quitRequested() && !engine.failed()) {
+    window.PollEvents(engine.input(), events);
+    auto now = Clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    engine.Frame(dt);
+    renderer->RenderFrame(engine);
+    if (engine.input().GetKeyDown("f3")) {
+      showFps = !showFps;
+      if (!showFps) window.SetTitle("Stuntway");
+    }
+    ++fpsFrames;
+    if (now - fpsStart >= std::chrono::seconds(1)) {
+      if (showFps) window.SetTitle("Stuntway - " + std::to_string(fpsFrames) + " fps");
+      fpsFrames = 0;
+      fpsStart = now;
+    }
+    auto spent = Clock::now() - now;
+    if (!window.settings().vsync && spent < minimumFrame) std::this_thread::sleep_for(minimumFrame - spent);
+  }
+  if (!SaveWindowSettings(WindowSettingsPath(), window.settings(), error))
+    std::fprintf(err, "stuntway: the window's size was not remembered: %s\n", error.c_str());
+  return engine.failed() ? 1 : 0;
+}
+
+}  // namespace sw

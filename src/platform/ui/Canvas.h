@@ -1,0 +1,65 @@
+// Where the interface widgets land on a target: the 1280x720 reference canvas is scaled by
+// min(w / 1280, h / 720) and centred, so the whole canvas is always seen and keeps its shape (a
+// wider or taller target shows bars of the scene round it, never a cut-off button).
+//
+// Rects follow the layout convention of the widgets' data: anchors, pivot and anchoredPosition
+// count from the lower-left (y up), as scene data is written. Results are target pixels from the
+// top-left (y down), as images and the text layer count them.
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/Widgets.h"
+
+namespace sw {
+
+struct PixelRect {
+  float x = 0, y = 0, w = 0, h = 0;  // top-left corner, y down
+  bool operator==(const PixelRect&) const = default;
+};
+
+enum class CanvasItemKind : uint8_t {
+  Image,   // an Image (on a button's object it is drawn tinted by the button's state)
+  Button,  // a button whose object has no Image: a quad of the default colour
+  Text,
+};
+
+struct CanvasItem {
+  CanvasItemKind kind = CanvasItemKind::Image;
+  const Component* widget = nullptr;  // the Image, Button or Text
+  const Button* button = nullptr;     // the object's button, for its tint
+  PixelRect rect;
+};
+
+class Canvas {
+ public:
+  static constexpr float kReferenceWidth = 1280;
+  static constexpr float kReferenceHeight = 720;
+
+  // Target pixels per reference pixel.
+  static float ScaleFor(int width, int height);
+  // The reference canvas's rectangle on the target.
+  static PixelRect CanvasRect(int width, int height);
+  // A layout resolved inside `parent` (target pixels), its offsets and sizes times `scale`.
+  static PixelRect Resolve(const RectLayout& layout, const PixelRect& parent, float scale);
+  // The multiplier a button's state puts on its colour: darker while held, faded when it
+  // cannot be used.
+  static Color ButtonTint(const Button& button);
+
+  // Lays out the active, enabled widgets of the scene in draw order: hierarchy order (parents
+  // before children), roots and siblings in creation order. A widget's rect is relative to the
+  // nearest ancestor object with a widget, else to the canvas; an object's own rect is that of
+  // its first widget.
+  void Layout(const Engine& engine, int width, int height);
+
+  const std::vector<CanvasItem>& items() const { return items_; }
+  float scale() const { return scale_; }
+
+ private:
+  void Visit(const GameObject& object, const PixelRect& parent);
+
+  std::vector<CanvasItem> items_;
+  float scale_ = 1;
+};
+
+}  // namespace sw

@@ -1,0 +1,145 @@
+// The canvas's layout maths, headless: anchors, pivots and offsets to target pixels, the fit to
+// other target sizes, parent-relative rects and the draw order.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/scene/EngineFixture.h"
+#include "platform/ui/Canvas.h"
+
+namespace sw::test {
+namespace {
+
+struct P {
+  float x = 0, y = 0;
+  Vec3 v() const { return {x, y, 0}; }
+};
+
+RectLayout Layout(P anchorMin, P anchorMax, P pivot, P position, P size) {
+  RectLayout l;
+  l.anchorMin = anchorMin.v();
+  l.anchorMax = anchorMax.v();
+  l.pivot = pivot.v();
+  l.anchoredPosition = position.v();
+  l.sizeDelta = size.v();
+  return l;
+}
+
+struct ResolveCase {
+  const char* what;
+  RectLayout layout;
+  PixelRect expected;  // on the 1280x720 reference target, y down
+};
+
+class ResolveTest : public ::testing::TestWithParam<ResolveCase> {};
+
+TEST_P(ResolveTest, LandsWhereItsAnchorsAndPivotPutIt) {
+  const ResolveCase& c = GetParam();
+  PixelRect r = Canvas::Resolve(c.layout, Canvas::CanvasRect(1280, 720), 1.0f);
+  EXPECT_FLOAT_EQ(r.x, c.expected.x) << c.what;
+  EXPECT_FLOAT_EQ(r.y, c.expected.y) << c.what;
+  EXPECT_FLOAT_EQ(r.w, c.expected.w) << c.what;
+  EXPECT_FLOAT_EQ(r.h, c.expected.h) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResolveTest,
+    ::testing::Values(
+        ResolveCase{"centre", Layout({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {}, {100, 30}), {590, 345, 100, 30}},
+        ResolveCase{"centre, moved right and up", Layout({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {40, 100}, {100, 30}),
+                    {630, 245, 100, 30}},
+        ResolveCase{"lower-left corner, pivot lower-left", Layout({0, 0}, {0, 0}, {0, 0}, {10, 20}, {200, 50}),
+                    {10, 650, 200, 50}},
+        ResolveCase{"upper-right corner, pivot upper-right", Layout({1, 1}, {1, 1}, {1, 1}, {-10, -20}, {200, 50}),
+                    {1070, 20, 200, 50}},
+        ResolveCase{"upper-left anchor, centre pivot", Layout({0, 1}, {0, 1}, {.5f, .5f}, {100, -50}, {80, 40}),
+                    {60, 30, 80, 40}},
+        ResolveCase{"stretched over the whole canvas", Layout({0, 0}, {1, 1}, {.5f, .5f}, {}, {}), {0, 0, 1280, 720}},
+        ResolveCase{"stretched with a margin of 20", Layout({0, 0}, {1, 1}, {.5f, .5f}, {}, {-40, -40}),
+                    {20, 20, 1240, 680}},
+        ResolveCase{"bottom strip, stretched across", Layout({0, 0}, {1, 0}, {.5f, 0}, {0, 10}, {0, 60}),
+                    {0, 650, 1280, 60}},
+        ResolveCase{"right half, pivot at the left", Layout({.5f, 0}, {1, 1}, {0, .5f}, {}, {}), {640, 0, 640, 720}},
+        ResolveCase{"a negative size is no size", Layout({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {}, {-10, -10}),
+                    {640, 360, 0, 0}}));
+
+struct FitCase {
+  int width, height;
+  float scale;
+  PixelRect canvas;
+};
+
+class FitTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitTest, TheWholeCanvasIsSeenCentred) {
+  const FitCase& c = GetParam();
+  EXPECT_FLOAT_EQ(Canvas::ScaleFor(c.width, c.height), c.scale);
+  PixelRect r = Canvas::CanvasRect(c.width, c.height);
+  EXPECT_EQ(r, c.canvas);
+  // A centred 100x30 widget scales with the canvas and stays centred on the target.
+  PixelRect w = Canvas::Resolve(RectLayout{}, r, c.scale);
+  EXPECT_FLOAT_EQ(w.w, 100 * c.scale);
+  EXPECT_FLOAT_EQ(w.x + w.w / 2, c.width / 2.0f);
+  EXPECT_FLOAT_EQ(w.y + w.h / 2, c.height / 2.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FitTest,
+                         ::testing::Values(FitCase{1280, 720, 1, {0, 0, 1280, 720}},
+                                           FitCase{640, 360, 0.5f, {0, 0, 640, 360}},
+                                           FitCase{1920, 720, 1, {320, 0, 1280, 720}},     // wide: bars at the sides
+                                           FitCase{1280, 1024, 1, {0, 152, 1280, 720}},    // tall: bars above and below
+                                           FitCase{2560, 1080, 1.5f, {320, 0, 1920, 1080}}));
+
+TEST(Canvas, ChildrenAreRelativeToTheNearestWidgetAndDrawnAfterTheirParents) {
+  TestEngine e;
+  GameObject* panel = e->CreateObject("Panel");
+  auto* panelImage = panel->AddComponent<Image>();
+  panelImage->rect = Layout({0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 200});  // x 100..500, y (up) 100..300
+  GameObject* group = e->CreateObject("Group", &panel->transform);             // no widget: passes the panel on
+  GameObject* label = e->CreateObject("Label", &group->transform);
+  auto* text = label->AddComponent<Text>();
+  text->rect = Layout({1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 40});
+  GameObject* later = e->CreateObject("Later");  // a root made after the panel's children
+  auto* laterImage = later->AddComponent<Image>();
+  GameObject* hidden = e->CreateObject("Hidden", &panel->transform);
+  hidden->AddComponent<Image>();
+  hidden->SetActive(false);
+  GameObject* off = e->CreateObject("Off");
+  off->AddComponent<Text>()->SetEnabled(false);
+
+  Canvas canvas;
+  canvas.Layout(*e, 640, 360);
+  ASSERT_EQ(canvas.items().size(), 3u);
+  EXPECT_EQ(canvas.items()[0].widget, panelImage);
+  EXPECT_EQ(canvas.items()[1].widget, text);
+  EXPECT_EQ(canvas.items()[2].widget, laterImage);
+  EXPECT_EQ(canvas.items()[0].rect, (PixelRect{50, 210, 200, 100}));
+  // The panel's upper-right corner is (250, 210) on the half-size target; 5 px in from it.
+  EXPECT_EQ(canvas.items()[1].rect, (PixelRect{195, 215, 50, 20}));
+}
+
+TEST(Canvas, AButtonShowsAsItsImageOrElseAsItsOwnQuad) {
+  TestEngine e;
+  GameObject* withImage = e->CreateObject("WithImage");
+  auto* button = withImage->AddComponent<Button>();
+  auto* image = withImage->AddComponent<Image>();
+  auto* bare = e->CreateObject("Bare")->AddComponent<Button>();
+  bare->interactable = false;
+
+  Canvas canvas;
+  canvas.Layout(*e, 1280, 720);
+  ASSERT_EQ(canvas.items().size(), 2u);
+  EXPECT_EQ(canvas.items()[0].kind, CanvasItemKind::Image);
+  EXPECT_EQ(canvas.items()[0].widget, image);
+  EXPECT_EQ(canvas.items()[0].button, button);
+  EXPECT_EQ(canvas.items()[1].kind, CanvasItemKind::Button);
+  EXPECT_EQ(canvas.items()[1].widget, bare);
+
+  EXPECT_EQ(Canvas::ButtonTint(*button), (Color{1, 1, 1, 1}));
+  button->SetHeld(true);
+  EXPECT_LT(Canvas::ButtonTint(*button).r, 1.0f);
+  EXPECT_LT(Canvas::ButtonTint(*bare).a, 1.0f);
+}
+
+}  // namespace
+}  // namespace sw::test
