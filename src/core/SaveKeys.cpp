@@ -74,22 +74,22 @@ std::string Star(int level) { return "Star" + Decimal(level, "level number"); }
 }  // namespace keys
 
 const CounterSpec& GetCounterSpec(Counter counter) {
-  for (const CounterSpec& spec : counterTable) {
-    if (spec.counter == counter) return spec;
+  for (const CounterSpec& entry : counterTable) {
+    if (entry.counter == counter) return entry;
   }
   SW_FAIL("counter missing from counterTable");
 }
 
 void StepCounter(SaveStore& store, Counter counter, int delta) {
-  const CounterSpec& spec = GetCounterSpec(counter);
-  SW_ASSERT(delta == 1 || (delta == -1 && spec.stepsDown),
-            "counter " + std::string(spec.key) + " cannot step by " + std::to_string(delta));
+  const CounterSpec& entry = GetCounterSpec(counter);
+  SW_ASSERT(delta == 1 || (delta == -1 && entry.stepsDown),
+            "counter " + std::string(entry.key) + " cannot step by " + std::to_string(delta));
   // Unsigned arithmetic: a damaged store holding INT32_MAX must not make this undefined.
   const auto stepped =
-      static_cast<int32_t>(static_cast<uint32_t>(store.GetInt(spec.key)) + static_cast<uint32_t>(delta));
-  store.SetInt(spec.key, stepped);
-  const int32_t outOfRange = delta > 0 ? spec.high + 1 : spec.low - 1;
-  if (store.GetInt(spec.key) == outOfRange) store.SetInt(spec.key, delta > 0 ? spec.low : spec.high);
+      static_cast<int32_t>(static_cast<uint32_t>(store.GetInt(entry.key)) + static_cast<uint32_t>(delta));
+  store.SetInt(entry.key, stepped);
+  const int32_t outOfRange = delta > 0 ? entry.high + 1 : entry.low - 1;
+  if (store.GetInt(entry.key) == outOfRange) store.SetInt(entry.key, delta > 0 ? entry.low : entry.high);
 }
 
 }  // namespace sw

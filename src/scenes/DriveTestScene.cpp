@@ -43,8 +43,8 @@ void BuildDriveTest(Engine& e, const SceneOptions& options) {
     e.ReportSceneError(error);
     return;
   }
-  const VehicleSpec* spec = catalogue->Find(options.vehicleCategory, options.vehicleNumber);
-  if (!spec) {
+  const VehicleSpec* entry = catalogue->Find(options.vehicleCategory, options.vehicleNumber);
+  if (!entry) {
     e.ReportSceneError("no vehicle " + std::to_string(options.vehicleNumber) + " in category " +
                        std::to_string(options.vehicleCategory) + " of " + VehicleCatalogue::DefaultPath());
     return;
@@ -65,7 +65,7 @@ void BuildDriveTest(Engine& e, const SceneOptions& options) {
   Block(e, "Wall", "Obstacle", {0, 0.4f, 220}, {10, 0.8f, 0.6f}, {}, {0.8f, 0.2f, 0.15f, 1});
 
   GameObject* start = e.CreateObject("StartPoint");
-  start->transform.localPosition = {0, 0.1f + VehicleBuilder::RootHeight(*spec), 0};
+  start->transform.localPosition = {0, 0.1f + VehicleBuilder::RootHeight(*entry), 0};
 
   VehicleBuildOptions vo;
   vo.controlMode = ControlMode::simple;
@@ -73,7 +73,7 @@ void BuildDriveTest(Engine& e, const SceneOptions& options) {
   vo.repositionPoint = &start->transform;
   vo.position = {0, 0.1f, 0};
   std::vector<std::string> errors;
-  VehicleParts parts = VehicleBuilder::Build(e, *spec, vo, errors);
+  VehicleParts parts = VehicleBuilder::Build(e, *entry, vo, errors);
   if (parts.root && parts.mainBody) BuildRider(e, *parts.root, *parts.mainBody, errors);
   if (parts.root) parts.root->AddComponent<KitCarController>();
   for (auto& m : errors) e.ReportSceneError(m);

@@ -55,20 +55,20 @@ AudioSource* Shot(Engine& engine, Transform& parent, const char* name, float len
 
 }  // namespace
 
-float VehicleBuilder::RootHeight(const VehicleSpec& spec) {
-  return spec.model.groundClearance + spec.model.bodyHeight * 0.5f;
+float VehicleBuilder::RootHeight(const VehicleSpec& entry) {
+  return entry.model.groundClearance + entry.model.bodyHeight * 0.5f;
 }
 
-VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& spec,
+VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
                                    const VehicleBuildOptions& options, std::vector<std::string>& errors) {
-  const VehicleModel& m = spec.model;
-  const float h0 = RootHeight(spec);
-  const float r = spec.wheel.Radius;
+  const VehicleModel& m = entry.model;
+  const float h0 = RootHeight(entry);
+  const float r = entry.wheel.Radius;
   // Model coordinates have their origin on the ground; the root sits h0 above it.
   auto local = [h0](const Vec3& model) { return Vec3{model.x, model.y - h0, model.z}; };
 
   VehicleParts parts;
-  GameObject* root = engine.CreateObject(spec.name, options.parent);
+  GameObject* root = engine.CreateObject(entry.name, options.parent);
   parts.root = root;
   // Built switched off so that nothing wakes before the whole vehicle exists.
   root->SetActive(false);
@@ -78,7 +78,7 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& spec,
   Transform& rt = root->transform;
 
   parts.body = root->AddComponent<Rigidbody>();
-  parts.body->SetMass(spec.mass);
+  parts.body->SetMass(entry.mass);
 
   // Body colliders on a child of their own, so the visual body can lean without moving them.
   // Between the axles the box reaches down to the ground clearance; the overhangs are raised so
@@ -180,7 +180,7 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& spec,
 
   // Wheels: the wheel object starts where the wheel collider will hang at rest, half way into
   // the suspension travel; the axle then settles it onto the ground as the suspension works.
-  const float wheelY = -h0 + r + spec.wheel.Distance * 0.5f;
+  const float wheelY = -h0 + r + entry.wheel.Distance * 0.5f;
   auto buildAxle = [&](const char* axleName, const char* wheelName, float z, const char* left,
                        const char* right, size_t slot) {
     GameObject* axle = Child(engine, rt, axleName, {0, wheelY, z});
@@ -252,8 +252,8 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& spec,
   proto.controlMode = options.controlMode;
   proto.activeControl = options.activeControl;
   proto.reposition_point = options.repositionPoint;
-  static_cast<BikeTuning&>(proto.bikeSetting) = spec.bike;
-  proto.bikeWheels.setting = spec.wheel;
+  static_cast<BikeTuning&>(proto.bikeSetting) = entry.bike;
+  proto.bikeWheels.setting = entry.wheel;
   proto.bikeWheels.wheels = {parts.wheelFront, parts.wheelBack, parts.axleFront, parts.axleBack};
   proto.bikeSetting.MainBody = parts.mainBody;
   proto.bikeSetting.bikeSteer = parts.bikeSteer;
@@ -279,8 +279,8 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& spec,
 
   std::vector<std::string> missing;
   proto.MissingReferences(*root, missing);
-  const std::string who = "vehicle '" + spec.name + "' (category " + std::to_string(spec.category) +
-                          ", number " + std::to_string(spec.number) + ")";
+  const std::string who = "vehicle '" + entry.name + "' (category " + std::to_string(entry.category) +
+                          ", number " + std::to_string(entry.number) + ")";
   for (const auto& field : missing) errors.push_back(who + ": missing " + field);
 
   // The kit bridge goes first so its inputs reach the controller within the same physics step.

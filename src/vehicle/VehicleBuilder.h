@@ -58,14 +58,14 @@ struct VehicleParts {
 
 class VehicleBuilder {
  public:
-  // Builds `spec` into `engine`'s current scene. Every reference the controller needs that is
+  // Builds `entry` into `engine`'s current scene. Every reference the controller needs that is
   // missing adds one message to `errors`, naming the vehicle and the field; the vehicle is still
   // built (its controller leaves it alone when it cannot drive).
-  static VehicleParts Build(Engine& engine, const VehicleSpec& spec, const VehicleBuildOptions& options,
+  static VehicleParts Build(Engine& engine, const VehicleSpec& entry, const VehicleBuildOptions& options,
                             std::vector<std::string>& errors);
 
   // Height of the root above the ground under the vehicle, in the root's frame.
-  static float RootHeight(const VehicleSpec& spec);
+  static float RootHeight(const VehicleSpec& entry);
 };
 
 }  // namespace sw

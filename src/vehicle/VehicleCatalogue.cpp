@@ -151,7 +151,7 @@ std::string Folded(std::string s) {
 }
 
 struct Entry {
-  VehicleSpec spec;
+  VehicleSpec entry;
   JsonValue price;
 };
 
@@ -168,7 +168,7 @@ std::optional<std::vector<VehicleSpec>> ReadCatalogue(const JsonReader& reader, 
   for (size_t i = 0; i < items.Size(); ++i) {
     JsonObjectReader v = items.At(i).AsObject();
     Entry e;
-    VehicleSpec& s = e.spec;
+    VehicleSpec& s = e.entry;
     const bool categoryOk = v.Required("category", s.category, IntRange{1, VehicleCatalogue::kCategories});
     JsonValue number = v.Required("number");
     const bool numberOk = number.Read(s.number, IntRange{1, 1000});
@@ -222,12 +222,12 @@ std::optional<std::vector<VehicleSpec>> ReadCatalogue(const JsonReader& reader, 
     const Entry* previous = nullptr;
     for (const auto& [n, index] : byNumber[c]) {
       const Entry& e = entries[index];
-      if (!previous && e.spec.price != 0) {
+      if (!previous && e.entry.price != 0) {
         e.price.Fail(std::string("expected 0 for the first ") + kSingular[c] +
                      " (owned from the start), found " + e.price.Describe());
-      } else if (previous && e.spec.price <= previous->spec.price) {
+      } else if (previous && e.entry.price <= previous->entry.price) {
         e.price.Fail(std::string("expected more than the price of ") + kSingular[c] + " " +
-                     std::to_string(n - 1) + " (" + std::to_string(previous->spec.price) + "), found " +
+                     std::to_string(n - 1) + " (" + std::to_string(previous->entry.price) + "), found " +
                      e.price.Describe());
       }
       previous = &e;
@@ -241,7 +241,7 @@ std::optional<std::vector<VehicleSpec>> ReadCatalogue(const JsonReader& reader, 
   std::vector<VehicleSpec> vehicles;
   vehicles.reserve(entries.size());
   for (const auto& numbers : byNumber) {
-    for (const auto& [n, index] : numbers) vehicles.push_back(std::move(entries[index].spec));
+    for (const auto& [n, index] : numbers) vehicles.push_back(std::move(entries[index].entry));
   }
   return vehicles;
 }

@@ -36,7 +36,7 @@ class AllocationGate : public Component {
 };
 
 TEST(BikeAllocation, DrivingBrakingBoostingAndFlyingAllocateNothingAfterWarmUp) {
-  test::VehicleWorld w(test::Spec(3, 1), {}, [](Engine& en, bool vehicleBuilt) {
+  test::VehicleWorld w(test::CatalogueEntry(3, 1), {}, [](Engine& en, bool vehicleBuilt) {
     en.CreateObject(vehicleBuilt ? "GateClose" : "GateOpen")->AddComponent<AllocationGate>()->opens =
         !vehicleBuilt;
   });

@@ -9,7 +9,7 @@
 namespace sw {
 namespace {
 
-using test::Spec;
+using test::CatalogueEntry;
 using test::VehicleWorld;
 
 VehicleBuildOptions Manual() {
@@ -37,7 +37,7 @@ TEST(BikeControlDrive, FullThrottleFromRestReachesAHighGearAndABelievableSpeed) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "vehicle " << c.category << "/" << c.number);
-    VehicleWorld w(Spec(c.category, c.number));
+    VehicleWorld w(CatalogueEntry(c.category, c.number));
     ASSERT_TRUE(w.errors.empty()) << w.errors[0];
     const Vec3 start = w.root().position();
     w.Throttle(1);
@@ -54,7 +54,7 @@ TEST(BikeControlDrive, FullThrottleFromRestReachesAHighGearAndABelievableSpeed) 
 // ---------------------------------------------------------------- reversing
 
 TEST(BikeControlDrive, BackFromRestDropsToReverseAndDrivesBackwardsUpToTheReverseLimit) {
-  VehicleWorld w(Spec(3, 1));
+  VehicleWorld w(CatalogueEntry(3, 1));
   w.Frames(30);
   w.bike().currentGear = 1;  // standing in first
   w.Throttle(-1);
@@ -82,7 +82,7 @@ TEST(BikeControlDrive, BackFromRestDropsToReverseAndDrivesBackwardsUpToTheRevers
 }
 
 TEST(BikeControlDrive, ForwardWhileReversingBrakesInReverseThenSelectsFirst) {
-  VehicleWorld w(Spec(3, 1));
+  VehicleWorld w(CatalogueEntry(3, 1));
   w.Frames(30);
   w.bike().currentGear = 1;
   w.Throttle(-1);
@@ -125,7 +125,7 @@ TEST(BikeControlDrive, ManualGearKeysStepThroughReverseNeutralAndGearsWithTheShi
       {"page down", 0.2, 0, false},  // reverse: nothing below
       {"page up", 0.2, 0, true},     // reverse -> neutral
   };
-  VehicleWorld w(Spec(3, 1), Manual());
+  VehicleWorld w(CatalogueEntry(3, 1), Manual());
   EXPECT_EQ(w.bike().currentGear, 0);
   EXPECT_TRUE(w.bike().NeutralGear);  // a manual box starts in neutral
   int row = 0;
@@ -139,7 +139,7 @@ TEST(BikeControlDrive, ManualGearKeysStepThroughReverseNeutralAndGearsWithTheShi
 }
 
 TEST(BikeControlDrive, NeutralGivesNoTorqueWhileTheEngineFollowsTheThrottle) {
-  VehicleWorld w(Spec(3, 1), Manual());
+  VehicleWorld w(CatalogueEntry(3, 1), Manual());
   w.Throttle(1);
   w.Seconds(2);
   EXPECT_TRUE(w.bike().NeutralGear);
@@ -157,7 +157,7 @@ TEST(BikeControlDrive, ForwardLimitCutsTorqueAndBrakes) {
   };
   for (const Case c : {Case{150, false}, Case{230, true}}) {
     SCOPED_TRACE(testing::Message() << "speed " << c.speed);
-    VehicleWorld w(Spec(3, 1));
+    VehicleWorld w(CatalogueEntry(3, 1));
     w.Throttle(1);
     w.Seconds(1);  // the wanted RPM builds up under throttle
     w.bike().currentGear = 3;
@@ -177,7 +177,7 @@ TEST(BikeControlDrive, ForwardLimitCutsTorqueAndBrakes) {
 // ---------------------------------------------------------------- boost
 
 TEST(BikeControlDrive, BoostDrainsInAboutFiveSecondsAndReturnsOnlyPastTwenty) {
-  VehicleWorld w(Spec(3, 1));
+  VehicleWorld w(CatalogueEntry(3, 1));
   w.Throttle(1);
   ASSERT_TRUE(w.RunUntil([&] { return w.bike().speed > 60 && w.bike().currentGear >= 2; }, 10.0));
   EXPECT_FLOAT_EQ(w.bike().powerShift, 100.0f);
@@ -221,7 +221,7 @@ TEST(BikeControlDrive, HandbrakeSetsTheRearGripFromTheSlipDivisorAndLeavesTheFro
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    VehicleWorld w(Spec(3, 1));
+    VehicleWorld w(CatalogueEntry(3, 1));
     w.Throttle(1);
     ASSERT_TRUE(w.RunUntil([&] { return w.bike().speed > 40; }, 10.0));
     w.Throttle(c.throttle);
@@ -241,7 +241,7 @@ TEST(BikeControlDrive, HandbrakeSetsTheRearGripFromTheSlipDivisorAndLeavesTheFro
 // ---------------------------------------------------------------- air
 
 TEST(BikeControlDrive, BothWheelsInTheAirPushDownTwicePerStepAndLandingRestoresTheBody) {
-  VehicleWorld w(Spec(3, 1));
+  VehicleWorld w(CatalogueEntry(3, 1));
   w.Frames(30);
   w.root().SetPosition(w.root().position() + Vec3{0, 30, 0});
   w.Steps(3);
@@ -273,7 +273,7 @@ TEST(BikeControlDrive, SteeringLockNarrowsAboveMaxSteerAngleSpeed) {
   const Case cases[] = {{0, 29.9f, 30.0f}, {25, 29.9f, 30.0f}, {60, 14.0f, 16.0f}, {220, 3.9f, 4.4f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "speed " << c.speed);
-    VehicleWorld w(Spec(3, 1));
+    VehicleWorld w(CatalogueEntry(3, 1));
     ASSERT_FLOAT_EQ(w.bike().bikeSetting.maxSteerAngle, 30.0f);
     w.SteerInput(1);
     w.Seconds(0.5);  // the input eases to 1 by 0.1 a step
@@ -289,7 +289,7 @@ TEST(BikeControlDrive, SteeringLockNarrowsAboveMaxSteerAngleSpeed) {
 TEST(BikeControlDrive, SteeringTurnsTheVehicleTheWayOfTheInput) {
   for (float input : {-1.0f, 1.0f}) {
     SCOPED_TRACE(testing::Message() << "input " << input);
-    VehicleWorld w(Spec(3, 1));
+    VehicleWorld w(CatalogueEntry(3, 1));
     w.Throttle(1);
     ASSERT_TRUE(w.RunUntil([&] { return w.bike().speed > 40; }, 10.0));
     w.SteerInput(input);
@@ -301,7 +301,7 @@ TEST(BikeControlDrive, SteeringTurnsTheVehicleTheWayOfTheInput) {
 }
 
 TEST(BikeControlDrive, CrashedItLiesOnItsVisibleWheelsAndAfterwardsOnItsSuspension) {
-  VehicleWorld w(Spec(3, 1));
+  VehicleWorld w(CatalogueEntry(3, 1));
   w.Throttle(1);
   w.SteerInput(1);
   w.Seconds(2);
@@ -330,7 +330,7 @@ TEST(BikeControlDrive, CrashedItLiesOnItsVisibleWheelsAndAfterwardsOnItsSuspensi
 TEST(BikeControlDrive, InactiveControlIgnoresInputAndCoastsWithEngineBraking) {
   VehicleBuildOptions o;
   o.activeControl = false;
-  VehicleWorld w(Spec(3, 1), o);
+  VehicleWorld w(CatalogueEntry(3, 1), o);
   w.Throttle(1);
   w.SteerInput(1);
   w.Seconds(2);

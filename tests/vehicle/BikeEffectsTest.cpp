@@ -10,7 +10,7 @@
 namespace sw {
 namespace {
 
-using test::Spec;
+using test::CatalogueEntry;
 using test::VehicleWorld;
 
 TEST(BikeEffects, BrakeLightsGlowWhileStandingOrBrakingAndDarkenUnderThrottle) {
@@ -28,7 +28,7 @@ TEST(BikeEffects, BrakeLightsGlowWhileStandingOrBrakingAndDarkenUnderThrottle) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    VehicleWorld w(Spec(3, 1));
+    VehicleWorld w(CatalogueEntry(3, 1));
     ASSERT_FALSE(w.bike().bikeLights.brakeLights.empty());
     if (c.name != std::string("standing in first")) {
       w.Throttle(1);
@@ -65,7 +65,7 @@ TEST(BikeEffects, EngineLoopsMixForIdleInGearZeroAndForThrottleInGear) {
     SCOPED_TRACE(c.name);
     VehicleBuildOptions o;
     if (c.manual) o.adjust = [](BikeControl& b) { b.bikeSetting.automaticGear = false; };
-    VehicleWorld w(Spec(3, 1), o);
+    VehicleWorld w(CatalogueEntry(3, 1), o);
     BikeSounds& s = w.bike().bikeSounds;
     s.IdleEngine->volume = 0.2f;
     s.LowEngine->volume = 0.9f;
@@ -95,7 +95,7 @@ TEST(BikeEffects, EngineLoopsMixForIdleInGearZeroAndForThrottleInGear) {
 }
 
 TEST(BikeEffects, GearChangesPlayTheSwitchSoundAndHoldTheLowLoop) {
-  VehicleWorld w(Spec(3, 1));
+  VehicleWorld w(CatalogueEntry(3, 1));
   w.Throttle(1);
   ASSERT_TRUE(w.RunUntil([&] { return w.bike().currentGear == 1; }, 1.0));
   EXPECT_TRUE(w.bike().bikeSounds.switchGear->isPlaying());
@@ -128,7 +128,7 @@ TEST(BikeEffects, SkidEffectsFollowTheBrakeTheWheelAndTheSurface) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    VehicleWorld w(Spec(3, 1));
+    VehicleWorld w(CatalogueEntry(3, 1));
     w.ground->tag = c.surface;
     const HitGround* surface = nullptr;
     for (const HitGround& h : w.bike().bikeSetting.hitGround)
@@ -166,7 +166,7 @@ TEST(BikeEffects, SkidEffectsFollowTheBrakeTheWheelAndTheSurface) {
 }
 
 TEST(BikeEffects, WheelsRestOnTheGroundAndTheirAxlesDropWhenContactIsLost) {
-  VehicleWorld w(Spec(2, 1));
+  VehicleWorld w(CatalogueEntry(2, 1));
   w.Seconds(1.5);
   const float travel = w.bike().bikeWheels.setting.Distance;
   const float r = w.bike().bikeWheels.setting.Radius;
@@ -191,7 +191,7 @@ TEST(BikeEffects, WheelsRestOnTheGroundAndTheirAxlesDropWhenContactIsLost) {
 }
 
 TEST(BikeEffects, InAWheelieTheFrontWheelHangsButTheBodyIsNotPushedDown) {
-  VehicleWorld w(Spec(3, 1));
+  VehicleWorld w(CatalogueEntry(3, 1));
   w.Seconds(1);
   const WheelComponent& front = w.bike().wheels[0];
   const float travel = w.bike().bikeWheels.setting.Distance;
@@ -207,7 +207,7 @@ TEST(BikeEffects, InAWheelieTheFrontWheelHangsButTheBodyIsNotPushedDown) {
 }
 
 TEST(BikeEffects, VisibleWheelsSpinWithTheRpmAndStopUnderTheBrake) {
-  VehicleWorld w(Spec(3, 1));
+  VehicleWorld w(CatalogueEntry(3, 1));
   w.Throttle(1);
   w.Seconds(2);
   WheelComponent& rear = w.bike().wheels[1];
@@ -227,7 +227,7 @@ TEST(BikeEffects, VisibleWheelsSpinWithTheRpmAndStopUnderTheBrake) {
 }
 
 TEST(BikeEffects, BoostSoundAndFlamesFadeInWhileBoostingAndTheSoundStopsAtZero) {
-  VehicleWorld w(Spec(3, 1));
+  VehicleWorld w(CatalogueEntry(3, 1));
   AudioSource* nitro = w.bike().bikeSounds.nitro;
   w.Throttle(1);
   ASSERT_TRUE(w.RunUntil([&] { return w.bike().speed > 60 && w.bike().currentGear >= 2; }, 10.0));

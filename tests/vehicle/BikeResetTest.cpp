@@ -7,7 +7,7 @@
 namespace sw {
 namespace {
 
-using test::Spec;
+using test::CatalogueEntry;
 using test::VehicleWorld;
 
 // Ticks the overturn watch once a frame, as a control of the scene would, and notes the righting.
@@ -35,12 +35,12 @@ class OverturnWatch : public Component {
 TEST(BikeReset, OverturnedAtRestIsRightedAfterThreeSecondsUnlessACheckpointIsSet) {
   for (bool checkpoint : {false, true}) {
     SCOPED_TRACE(checkpoint ? "with spawn_point" : "without spawn_point");
-    VehicleWorld w(Spec(3, 1));
+    VehicleWorld w(CatalogueEntry(3, 1));
     if (checkpoint) w.bike().spawn_point = w.repositionPoint;
     // Crashed, nothing holds the roll: laid on its side it stays there.
     w.bike().crash = true;
     w.root().SetRotation(Quat::Euler(0, 0, 90));
-    w.root().SetPosition({0, Spec(3, 1).model.bodyWidth * 0.5f + 0.3f, 0});
+    w.root().SetPosition({0, CatalogueEntry(3, 1).model.bodyWidth * 0.5f + 0.3f, 0});
     w.Seconds(1.5);
     ASSERT_LT(w.bike().speed, 5.0f);
     ASSERT_GT(w.root().eulerAngles().z, 60.0f);
@@ -65,7 +65,7 @@ TEST(BikeReset, OverturnedAtRestIsRightedAfterThreeSecondsUnlessACheckpointIsSet
 }
 
 TEST(BikeReset, TheWatchIgnoresAMovingOrFrozenVehicle) {
-  VehicleWorld w(Spec(3, 1));
+  VehicleWorld w(CatalogueEntry(3, 1));
   w.Seconds(0.5);
   w.root().SetRotation(Quat::Euler(0, 0, 90));  // on its side, as the watch reads it
   w.bike().speed = 5;                           // at the threshold
@@ -87,7 +87,7 @@ TEST(BikeReset, PlacementsPutTheVehicleOnTheirPointAndFreezeItForEightFrames) {
   };
   for (const Case c : {Case{"resetCarPosition", false}, Case{"resetCar_at_CheckPoint", true}}) {
     SCOPED_TRACE(c.operation);
-    VehicleWorld w(Spec(3, 1));
+    VehicleWorld w(CatalogueEntry(3, 1));
     GameObject* save = w.engine().CreateObject("SavePoint");
     save->transform.localPosition = {-6, 2, 80};
     save->transform.SetEulerAngles({0, 270, 0});
@@ -119,7 +119,7 @@ TEST(BikeReset, PlacementsPutTheVehicleOnTheirPointAndFreezeItForEightFrames) {
 }
 
 TEST(BikeReset, ASecondPlacementDoesNotExtendTheFirstFreeze) {
-  VehicleWorld w(Spec(3, 1));
+  VehicleWorld w(CatalogueEntry(3, 1));
   w.Frames(30);
   w.bike().resetCarPosition();
   w.Frames(4);
@@ -131,7 +131,7 @@ TEST(BikeReset, ASecondPlacementDoesNotExtendTheFirstFreeze) {
 }
 
 TEST(BikeReset, PlacementWithoutItsPointDoesNothing) {
-  VehicleWorld w(Spec(3, 1));
+  VehicleWorld w(CatalogueEntry(3, 1));
   w.Frames(30);
   const Vec3 p = w.root().position();
   w.bike().resetCar_at_CheckPoint();  // no spawn_point in the scene

@@ -27,7 +27,7 @@ class RiderTest : public ::testing::Test {
       road->tag = "street";
       road->AddComponent<BoxCollider>()->size = {200, 1, 200};
       road->transform.localPosition = {0, -0.5f, 0};
-      car = VehicleBuilder::Build(en, test::Spec(1, 1), {}, errors);
+      car = VehicleBuilder::Build(en, test::CatalogueEntry(1, 1), {}, errors);
       // The vehicle builder may seat the rider itself; otherwise seat one here.
       auto* existing = car.root->GetComponentInChildren<BikeAnimation>(true);
       player = existing ? &existing->gameObject() : BuildRider(en, *car.root, *car.mainBody, errors);
@@ -164,7 +164,7 @@ TEST_F(RiderTest, CrashedRiderLiesStillForTheRestTimeThenClimbsBackAndRightsTheV
 // The frozen ragdoll rides along without touching anything: the vehicle drives as it would alone.
 TEST(RiderRide, SeatedRiderDoesNotChangeHowTheVehicleDrives) {
   auto run = [](bool withRider) {
-    test::VehicleWorld w(test::Spec(1, 1), {}, [&](Engine& en, bool built) {
+    test::VehicleWorld w(test::CatalogueEntry(1, 1), {}, [&](Engine& en, bool built) {
       if (!built || !withRider) return;
       GameObject* root = en.FindWithTag("Player");
       std::vector<std::string> errors;

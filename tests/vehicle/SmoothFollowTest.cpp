@@ -121,7 +121,7 @@ TEST_F(SmoothFollowTest, HalfTurnIsFollowedAlongTheShorterArc) {
 TEST(SmoothFollowButtons, ForwardButtonOverridesBackUntilReleased) {
   VehicleBuildOptions touch;
   touch.controlMode = ControlMode::touch;
-  test::VehicleWorld w(test::Spec(1, 1), touch);
+  test::VehicleWorld w(test::CatalogueEntry(1, 1), touch);
   ASSERT_TRUE(w.errors.empty()) << w.errors[0];
   auto* follow = w.engine().CreateObject("Camera")->AddComponent<SmoothFollow>();
   w.Frames(30);
@@ -156,7 +156,7 @@ class KitBridgeTest : public ::testing::TestWithParam<BridgeCase> {};
 TEST_P(KitBridgeTest, KitInputsDriveInTouchModeAndAReleaseStopsTheVehicleInAnyMode) {
   VehicleBuildOptions o;
   o.controlMode = GetParam().mode;
-  test::VehicleWorld w(test::Spec(1, 1), o);
+  test::VehicleWorld w(test::CatalogueEntry(1, 1), o);
   ASSERT_TRUE(w.errors.empty()) << w.errors[0];
   auto* kit = w.engine().CreateObject("KitCar")->AddComponent<KitCarController>();
   kit->motorInput = 1;
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, KitBridgeTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KitBridgeCamera, KitCameraButtonsWriteTheSameFieldsAsTheChaseCamera) {
-  test::VehicleWorld w(test::Spec(1, 1));
+  test::VehicleWorld w(test::CatalogueEntry(1, 1));
   auto* cam = w.engine().CreateObject("KitCam")->AddComponent<KitCamera>();
   KitDriveBridge::HookCameraButtons(*cam);
   ASSERT_TRUE(cam->CallOperation("BikeAccelForward", 0.75f));

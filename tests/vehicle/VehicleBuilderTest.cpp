@@ -11,22 +11,22 @@ namespace sw {
 namespace {
 
 using test::Catalogue;
-using test::Spec;
+using test::CatalogueEntry;
 using test::VehicleWorld;
 
 TEST(VehicleBuilder, BuildsAPlayerVehicleTheControllerCanDrive) {
-  const VehicleSpec& spec = Spec(1, 1);
-  VehicleWorld w(spec);
+  const VehicleSpec& entry = CatalogueEntry(1, 1);
+  VehicleWorld w(entry);
   EXPECT_TRUE(w.errors.empty());
   VehicleParts& p = w.car;
   EXPECT_EQ(p.root->tag, "Player");
   EXPECT_EQ(w.engine().FindWithTag("Player"), p.root);
-  EXPECT_FLOAT_EQ(p.body->mass(), spec.mass);
+  EXPECT_FLOAT_EQ(p.body->mass(), entry.mass);
   EXPECT_EQ(BikeControl::instance, p.control);
   EXPECT_TRUE(p.control->drivable());
   EXPECT_EQ(p.control->reposition_point, w.repositionPoint);
-  EXPECT_EQ(p.control->bikeSetting.LimitForwardSpeed, spec.bike.LimitForwardSpeed);
-  EXPECT_EQ(p.control->bikeSetting.gears, spec.bike.gears);
+  EXPECT_EQ(p.control->bikeSetting.LimitForwardSpeed, entry.bike.LimitForwardSpeed);
+  EXPECT_EQ(p.control->bikeSetting.gears, entry.bike.gears);
   EXPECT_TRUE(p.control->activeControl);
   EXPECT_EQ(p.control->controlMode, ControlMode::simple);
 
@@ -37,18 +37,18 @@ TEST(VehicleBuilder, BuildsAPlayerVehicleTheControllerCanDrive) {
     EXPECT_NE(t->gameObject().GetComponent<WheelCollider>(), nullptr);
     EXPECT_EQ(t->localPosition.x, 0.0f);
   }
-  EXPECT_NEAR(p.wheelFront->position().z - p.root->transform.position().z, spec.model.frontAxleZ, 1e-3f);
-  EXPECT_NEAR(p.wheelBack->position().z - p.root->transform.position().z, spec.model.rearAxleZ, 1e-3f);
+  EXPECT_NEAR(p.wheelFront->position().z - p.root->transform.position().z, entry.model.frontAxleZ, 1e-3f);
+  EXPECT_NEAR(p.wheelBack->position().z - p.root->transform.position().z, entry.model.rearAxleZ, 1e-3f);
   for (Transform* wheel : {p.wheelFront, p.wheelBack}) {
     auto* crashCollider = wheel->gameObject().GetComponent<SphereCollider>();
     ASSERT_NE(crashCollider, nullptr);
     EXPECT_FALSE(crashCollider->enabled());
-    EXPECT_FLOAT_EQ(crashCollider->radius, spec.wheel.Radius);
+    EXPECT_FLOAT_EQ(crashCollider->radius, entry.wheel.Radius);
   }
   for (size_t i = 0; i < 4; ++i) {
     ASSERT_NE(p.sideWheels[i], nullptr);
     float x = p.sideWheels[i]->transform.localPosition.x;
-    EXPECT_FLOAT_EQ(std::fabs(x), spec.model.track / 2);
+    EXPECT_FLOAT_EQ(std::fabs(x), entry.model.track / 2);
     EXPECT_EQ(p.sideWheels[i]->GetComponent<Collider>(), nullptr);  // decoration only
     EXPECT_NE(p.sideWheels[i]->GetComponent<ModelPart>(), nullptr);
   }
@@ -56,7 +56,7 @@ TEST(VehicleBuilder, BuildsAPlayerVehicleTheControllerCanDrive) {
   // Paint, lights and sounds as the scene and the feedback need them.
   ASSERT_NE(p.paintPart, nullptr);
   EXPECT_TRUE(p.paintPart->GetComponent<ModelPart>()->paintSlot);
-  EXPECT_EQ(p.paintPart->GetComponent<ModelPart>()->color, spec.model.bodyColor);
+  EXPECT_EQ(p.paintPart->GetComponent<ModelPart>()->color, entry.model.bodyColor);
   EXPECT_EQ(p.brakeLights.size(), 2u);
   ASSERT_NE(p.headlights, nullptr);
   EXPECT_FALSE(p.headlights->activeSelf());
@@ -103,14 +103,14 @@ TEST(VehicleBuilder, ReportsEveryMissingReferenceNamingTheVehicleAndTheField) {
        true},
       {"bikeSetting.gears", [](BikeControl& b) { b.bikeSetting.gears = {3}; }, false},
   };
-  const VehicleSpec& spec = Spec(2, 4);
+  const VehicleSpec& entry = CatalogueEntry(2, 4);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
     VehicleBuildOptions o;
     o.adjust = c.drop;
-    VehicleWorld w(spec, o);
+    VehicleWorld w(entry, o);
     ASSERT_EQ(w.errors.size(), 1u);
-    EXPECT_NE(w.errors[0].find(spec.name), std::string::npos) << w.errors[0];
+    EXPECT_NE(w.errors[0].find(entry.name), std::string::npos) << w.errors[0];
     EXPECT_NE(w.errors[0].find(c.field), std::string::npos) << w.errors[0];
     EXPECT_EQ(w.bike().drivable(), c.drivable);
     // It never takes the game down: it drives if it can, and stands if it cannot.
@@ -125,11 +125,11 @@ TEST(VehicleBuilder, ReportsEveryMissingReferenceNamingTheVehicleAndTheField) {
 }
 
 TEST(VehicleBuilder, TheFirstControllerOfTheCurrentSceneIsTheInstance) {
-  VehicleWorld w(Spec(3, 2));
+  VehicleWorld w(CatalogueEntry(3, 2));
   BikeControl* first = w.car.control;
   EXPECT_EQ(BikeControl::instance, first);
   std::vector<std::string> errors;
-  VehicleParts second = VehicleBuilder::Build(w.engine(), Spec(3, 3), {}, errors);
+  VehicleParts second = VehicleBuilder::Build(w.engine(), CatalogueEntry(3, 3), {}, errors);
   EXPECT_EQ(BikeControl::instance, first);
   // A restart builds the scene anew: the old controller goes, the new one takes the place.
   w.engine().LoadScene("InGame");
@@ -142,7 +142,7 @@ TEST(VehicleBuilder, TheFirstControllerOfTheCurrentSceneIsTheInstance) {
 TEST(VehicleBuilder, ASwitchedOffTemplateSetsItselfUpWhenSwitchedOn) {
   VehicleBuildOptions o;
   o.active = false;
-  VehicleWorld w(Spec(1, 2), o);
+  VehicleWorld w(CatalogueEntry(1, 2), o);
   EXPECT_EQ(BikeControl::instance, nullptr);
   EXPECT_EQ(w.car.root->transform.Find("wheelFrontWheelCollider"), nullptr);
   w.car.root->SetActive(true);
@@ -156,7 +156,7 @@ TEST(VehicleBuilder, ASwitchedOffTemplateSetsItselfUpWhenSwitchedOn) {
 TEST(VehicleBuilder, ACopyOfATemplateDrivesOnItsOwnParts) {
   VehicleBuildOptions o;
   o.active = false;
-  VehicleWorld w(Spec(3, 4), o);
+  VehicleWorld w(CatalogueEntry(3, 4), o);
   GameObject* copy = w.engine().Instantiate(*w.car.root);
   copy->transform.SetPosition({20, copy->transform.position().y, 0});
   copy->SetActive(true);
@@ -182,9 +182,9 @@ class EveryVehicle : public testing::TestWithParam<int> {};
 
 TEST_P(EveryVehicle, DrivesForwardOnFlatGroundWithoutFlipping) {
   ASSERT_LT(static_cast<size_t>(GetParam()), Catalogue().all().size());
-  const VehicleSpec& spec = Catalogue().all()[static_cast<size_t>(GetParam())];
-  SCOPED_TRACE(spec.name);
-  VehicleWorld w(spec);
+  const VehicleSpec& entry = Catalogue().all()[static_cast<size_t>(GetParam())];
+  SCOPED_TRACE(entry.name);
+  VehicleWorld w(entry);
   ASSERT_TRUE(w.errors.empty()) << w.errors[0];
   w.Seconds(1);
   ASSERT_GT(w.Up(), 0.999f);

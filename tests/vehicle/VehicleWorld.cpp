@@ -16,18 +16,18 @@ const VehicleCatalogue& Catalogue() {
   return *catalogue;
 }
 
-const VehicleSpec& Spec(int category, int number) {
-  const VehicleSpec* spec = Catalogue().Find(category, number);
-  if (!spec) {
+const VehicleSpec& CatalogueEntry(int category, int number) {
+  const VehicleSpec* entry = Catalogue().Find(category, number);
+  if (!entry) {
     ADD_FAILURE() << "no vehicle " << category << "/" << number << " in the catalogue";
     static const VehicleSpec fallback;
     return fallback;
   }
-  return *spec;
+  return *entry;
 }
 
-VehicleWorld::VehicleWorld(const VehicleSpec& spec, VehicleBuildOptions options, SceneExtra extra)
-    : spec_(spec), options_(std::move(options)), extra_(std::move(extra)) {
+VehicleWorld::VehicleWorld(const VehicleSpec& entry, VehicleBuildOptions options, SceneExtra extra)
+    : spec_(entry), options_(std::move(options)), extra_(std::move(extra)) {
   physics = std::make_unique<PhysicsWorld>(*e);  // it serves the engine from now on
   // Reloading the scene builds everything anew, as a level restart does.
   e->RegisterScene("InGame", [this](Engine& en) {

@@ -19,13 +19,13 @@ namespace sw::test {
 
 // The shipped catalogue, loaded once; a load failure fails the calling test with the reason.
 const VehicleCatalogue& Catalogue();
-const VehicleSpec& Spec(int category, int number);
+const VehicleSpec& CatalogueEntry(int category, int number);
 
 class VehicleWorld {
  public:
   // `extra` adds objects to the scene, before the vehicle (false) and after it (true).
   using SceneExtra = std::function<void(Engine&, bool vehicleBuilt)>;
-  explicit VehicleWorld(const VehicleSpec& spec, VehicleBuildOptions options = {}, SceneExtra extra = {});
+  explicit VehicleWorld(const VehicleSpec& entry, VehicleBuildOptions options = {}, SceneExtra extra = {});
   ~VehicleWorld();
 
   Engine& engine() { return *e; }

@@ -107,8 +107,8 @@ float Falloff(float distSq, float invRangeSq) {
 vec3 Sun(vec3 n, vec3 v) {
   float ndl = max(dot(n, uSunDir), 0.0);
   vec3 h = normalize(uSunDir + v);
-  float spec = ndl > 0.0 ? uGloss * pow(max(dot(n, h), 0.0), 8.0 + 56.0 * uGloss) : 0.0;
-  return uSunColor * (ndl + spec);
+  float specLight = ndl > 0.0 ? uGloss * pow(max(dot(n, h), 0.0), 8.0 + 56.0 * uGloss) : 0.0;
+  return uSunColor * (ndl + specLight);
 }
 float Lamp(vec3 n, vec3 d, float invDist) { return max(dot(n, d) * invDist * 0.6667 + 0.3333, 0.0); }
 
