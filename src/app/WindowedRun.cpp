@@ -8,6 +8,7 @@
 
 #include "platform/render/gl/GlContext.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/ui/Pointers.h"
 #include "platform/window/Window.h"
 
 namespace sw {
@@ -87,6 +88,14 @@ int RunWindowed(Engine& engine, Window& window, AudioDevice* audio, std::FILE* e
     if (renderer->SavePng(path)) std::fprintf(err, "stuntway: screenshot %s\n", path.c_str());
     else std::fprintf(err, "stuntway: screenshot failed: %s\n", renderer->lastError().c_str());
   };
+
+  // The mouse and touches press and hold the interface's buttons inside each frame.
+  UiPointers pointers;
+  engine.AddFrameHook([&engine, &window, &pointers] {
+    int w, h;
+    window.DrawableSize(w, h);
+    pointers.Update(engine, w, h);
+  });
 
   using Clock = std::chrono::steady_clock;
   const auto minimumFrame = std::chrono::microseconds(1000000 / 120);  // a limiter when vsync is off

@@ -1,0 +1,33 @@
+// The mouse and touches over the interface. A pointer that goes down on a button holds it while
+// it stays over it (pedals, arrows); lifting it over the same button taps it. The topmost button
+// under a pointer gets it. Runs inside the frame, after Update, as the engine's frame hook.
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/Canvas.h"
+
+namespace sw {
+
+class UiPointers {
+ public:
+  // `width` and `height` are the target's pixels, the same space as the input's pointer
+  // positions (origin lower-left).
+  void Update(Engine& engine, int width, int height);
+
+ private:
+  struct Pointer {
+    int id;  // -1 the mouse, else the finger
+    Button* button;
+    bool over;
+  };
+  Button* ButtonAt(float x, float yUp, int height) const;
+  void Down(int id, float x, float y, int height);
+  void Move(int id, float x, float y, int height);
+  void Up(int id, float x, float y, int height);
+
+  Canvas canvas_;
+  std::vector<Pointer> pointers_;
+};
+
+}  // namespace sw
