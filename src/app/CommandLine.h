@@ -27,6 +27,7 @@ struct Options {
   std::string scene;                    // empty: the first scene of the game
   int vehicleCategory = 0;              // --vehicle CATEGORY:NUMBER for test scenes; 0: default
   int vehicleNumber = 0;
+  bool touch = false;                   // --touch: the drive-test scene's on-screen controls
 };
 
 // Parses argv (without the program name). Returns nullopt with a one-line `error` on a bad one.

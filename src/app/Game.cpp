@@ -112,6 +112,7 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
     emit(o.Str());
   });
   SceneOptions sceneOptions;
+  sceneOptions.touch = options.touch;
   if (options.vehicleCategory > 0) {
     sceneOptions.vehicleCategory = options.vehicleCategory;
     sceneOptions.vehicleNumber = options.vehicleNumber;

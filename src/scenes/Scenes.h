@@ -12,6 +12,7 @@ namespace sw {
 struct SceneOptions {
   int vehicleCategory = 1;
   int vehicleNumber = 1;
+  bool touch = false;  // drive with the on-screen controls instead of keys and pads
 };
 
 void RegisterScenes(Engine& engine, const SceneOptions& options = {});

@@ -18,7 +18,7 @@ struct DriveRun {
   std::vector<std::string> lines;
 };
 
-DriveRun Drive(const std::string& vehicle, const std::string& script) {
+DriveRun Drive(const std::string& vehicle, const std::string& script, bool touch = false) {
   fs::path dir = fs::temp_directory_path() / ("stuntway-drive-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   fs::path file = dir / "drive.script";
@@ -27,6 +27,7 @@ DriveRun Drive(const std::string& vehicle, const std::string& script) {
   auto options = ParseCommandLine({"--headless", "--save", (dir / "save.db").string(), "--seed", "1", "--scene",
                                    "DriveTest", "--vehicle", vehicle, "--script", file.string()},
                                   error);
+  if (options) options->touch = touch;
   EXPECT_TRUE(options) << error;
   char* buf = nullptr;
   size_t len = 0;
@@ -83,6 +84,20 @@ INSTANTIATE_TEST_SUITE_P(Categories, DriveTestScene, ::testing::Values("1:1", "2
                            n[n.find(':')] = '_';
                            return "vehicle_" + n;
                          });
+
+TEST(DriveTestSceneTouch, OnScreenPedalsAndArrowsDriveTheVehicle) {
+  // Keys do nothing in touch mode; the held on-screen controls drive.
+  DriveRun r = Drive("3:1",
+                     "axis Vertical 1\nrun 2\nprint vehicle\naxis Vertical 0\nhold Accelerate on\nrun 3\n"
+                     "print vehicle\nhold SteerRight on\nrun 2\nprint vehicle\n",
+                     true);
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.lines.size(), 3u);
+  EXPECT_LT(Field(r.lines[0], "speed"), 1) << r.lines[0];
+  EXPECT_GT(Field(r.lines[1], "speed"), 20) << r.lines[1];
+  double heading = Field(r.lines[2], "heading");
+  EXPECT_TRUE(heading > 10 && heading < 180) << "turned right: " << r.lines[2];
+}
 
 TEST(DriveTestSceneErrors, UnknownVehicleFailsTheSceneWithAClearMessage) {
   DriveRun r = Drive("2:11", "print vehicle\n");
