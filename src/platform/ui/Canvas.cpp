@@ -46,6 +46,7 @@ PixelRect Canvas::Resolve(const RectLayout& l, const PixelRect& parent, float sc
 Color Canvas::ButtonTint(const Button& button) {
   if (!button.interactable) return {0.78f, 0.78f, 0.78f, 0.5f};
   if (button.held()) return {0.78f, 0.78f, 0.78f, 1};
+  if (button.hovered()) return {1.15f, 1.15f, 1.15f, 1};
   return {1, 1, 1, 1};
 }
 
@@ -81,6 +82,8 @@ void Canvas::Visit(const GameObject& object, const PixelRect& parent) {
     } else if (auto* b = dynamic_cast<const Button*>(c.get())) {
       // A button with an image shows as that image; one without gets a plain quad.
       if (!image || !Drawn(*image)) items_.push_back({CanvasItemKind::Button, b, b, r});
+    } else if (auto* sl = dynamic_cast<const Slider*>(c.get())) {
+      items_.push_back({CanvasItemKind::Slider, sl, nullptr, r, sl});
     }
   }
   for (const Transform* child : object.transform.children()) Visit(child->gameObject(), own);

@@ -22,13 +22,15 @@ enum class CanvasItemKind : uint8_t {
   Image,   // an Image (on a button's object it is drawn tinted by the button's state)
   Button,  // a button whose object has no Image: a quad of the default colour
   Text,
+  Slider,  // a track, the filled part up to the value, and a handle
 };
 
 struct CanvasItem {
   CanvasItemKind kind = CanvasItemKind::Image;
   const Component* widget = nullptr;  // the Image, Button or Text
-  const Button* button = nullptr;     // the object's button, for its tint
+  const Button* button = nullptr;     // the object's button, for its tint and for pointers
   PixelRect rect;
+  const Slider* slider = nullptr;     // the slider, for its look and for pointers
 };
 
 class Canvas {
@@ -42,8 +44,8 @@ class Canvas {
   static PixelRect CanvasRect(int width, int height);
   // A layout resolved inside `parent` (target pixels), its offsets and sizes times `scale`.
   static PixelRect Resolve(const RectLayout& layout, const PixelRect& parent, float scale);
-  // The multiplier a button's state puts on its colour: darker while held, faded when it
-  // cannot be used.
+  // The multiplier a button's state puts on its colour: lighter under the mouse, darker while
+  // held, faded when it cannot be used.
   static Color ButtonTint(const Button& button);
 
   // Lays out the active, enabled widgets of the scene in draw order: hierarchy order (parents

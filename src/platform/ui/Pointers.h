@@ -1,6 +1,7 @@
 // The mouse and touches over the interface. A pointer that goes down on a button holds it while
-// it stays over it (pedals, arrows); lifting it over the same button taps it. The topmost button
-// under a pointer gets it. Runs inside the frame, after Update, as the engine's frame hook.
+// it stays over it (pedals, arrows); lifting it over the same button taps it. A pointer that goes
+// down on a slider drags its value. The topmost control under a pointer gets it; the button
+// under the mouse shows its hover tint. Runs inside the frame, after Update, as a frame hook.
 #pragma once
 
 #include <vector>
@@ -19,15 +20,19 @@ class UiPointers {
   struct Pointer {
     int id;  // -1 the mouse, else the finger
     Button* button;
-    bool over;
+    Slider* slider;
+    PixelRect sliderRect;
   };
+  const CanvasItem* ItemAt(float x, float yUp, int height) const;
   Button* ButtonAt(float x, float yUp, int height) const;
+  static void Drag(Slider& slider, const PixelRect& r, float x);
   void Down(int id, float x, float y, int height);
   void Move(int id, float x, float y, int height);
   void Up(int id, float x, float y, int height);
 
   Canvas canvas_;
   std::vector<Pointer> pointers_;
+  Button* hovered_ = nullptr;
 };
 
 }  // namespace sw

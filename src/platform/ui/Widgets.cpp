@@ -46,6 +46,7 @@ bool Button::Press() {
   if (!interactable || !isActiveAndEnabled()) return false;
   auto& log = engine().log();
   log.Emit(JsonObject().Add("event", "button").Add("name", gameObject().name));
+  if (clickHook) clickHook(*this);
   // A handler may load a scene or destroy this button; the bindings stay valid until the end of
   // the frame because destruction is deferred.
   for (const Binding& b : onClick) {

@@ -2,6 +2,7 @@
 // them; headless runs and tests drive them directly (a button can be pressed by name).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,10 +92,17 @@ class Button : public Component {
   // lets go, so a finger resting on a control that disappears does not keep driving.
   bool held() const { return held_ && interactable && isActiveAndEnabled(); }
   void SetHeld(bool held) { held_ = held; }
-  void OnDisable() override { held_ = false; }
+  // Under the mouse (for the hover tint).
+  bool hovered() const { return hovered_ && interactable && isActiveAndEnabled(); }
+  void SetHovered(bool hovered) { hovered_ = hovered; }
+  void OnDisable() override { held_ = hovered_ = false; }
+
+  // Heard by every button's tap (the game plays its click sound here).
+  static inline std::function<void(Button&)> clickHook;
 
  private:
   bool held_ = false;
+  bool hovered_ = false;
 };
 
 class Slider : public Component {

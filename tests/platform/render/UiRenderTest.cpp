@@ -159,6 +159,23 @@ TEST(UiRender, AHeldButtonIsDarkerThanAReleasedOne) {
   EXPECT_LT(b.Luma(), a.Luma() - 0.1f);
 }
 
+TEST(UiRender, ASliderFillsItsTrackUpToItsValue) {
+  SW_RENDERER_OR_SKIP(renderer, kW, kH);
+  UiScene s;
+  Slider* slider = s.Add<Slider>("Volume", 600, 60);
+  slider->SetValueWithoutNotify(0.25f);
+  Image img = s.Render(*renderer);
+  const PixelRect r = RectOf(slider->rect);
+  const int y = static_cast<int>(r.y + r.h * 0.5f);
+  // Filled (orange) before the quarter mark, bare track after the handle, handle light.
+  const Rgb filled = img.At(static_cast<int>(r.x + r.w * 0.1f), y);
+  const Rgb bare = img.At(static_cast<int>(r.x + r.w * 0.7f), y);
+  const Rgb knob = img.At(static_cast<int>(r.x + r.w * 0.25f), static_cast<int>(r.y + 2));
+  EXPECT_GT(filled.r, bare.r + 0.3f);
+  EXPECT_GT(filled.r, filled.b + 0.3f);
+  EXPECT_GT(knob.Luma(), 0.8f);
+}
+
 // Texts are shaped once and their pages uploaded once: after that an interface frame, like a
 // scene frame, allocates nothing.
 TEST(UiRender, AnInterfaceFrameInSteadyStateAllocatesNothing) {

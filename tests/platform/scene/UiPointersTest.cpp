@@ -63,6 +63,28 @@ TEST(UiPointersTest, SlidingOffLetsGoAndReleasingElsewhereDoesNotTap) {
   EXPECT_EQ(s.counter->taps, 0);
 }
 
+TEST(UiPointersTest, DraggingASliderSetsItsValueAndTheMouseHoversButtons) {
+  PointerScene s;
+  Slider* volume = nullptr;
+  s.e->RegisterScene("V", [&](Engine& en) {
+    volume = en.CreateObject("Volume")->AddComponent<Slider>();
+    volume->rect.sizeDelta = {400, 40, 0};  // x 440..840 on the 1280 canvas
+    en.CreateObject("Button")->AddComponent<Button>()->rect.anchoredPosition = {0, 200, 0};
+  });
+  ASSERT_TRUE(s.e->LoadSceneNow("V"));
+  s.Frame(540, 360, true);  // a quarter along
+  EXPECT_NEAR(volume->value(), 0.25f, 0.01f);
+  s.Frame(2000, 360, true);  // dragged past the end
+  EXPECT_FLOAT_EQ(volume->value(), 1.0f);
+  s.Frame(2000, 360, false);
+  s.Frame(640, 560, false);  // over the button: it hovers, nothing is held
+  Button* b = s.e->Find("Button")->GetComponent<Button>();
+  EXPECT_TRUE(b->hovered());
+  EXPECT_FALSE(b->held());
+  s.Frame(100, 100, false);
+  EXPECT_FALSE(b->hovered());
+}
+
 TEST(UiPointersTest, TheTopmostButtonTakesThePointerAndTouchesWorkToo) {
   PointerScene s;
   s.Frame(710, 360, true);  // inside both: the later one is drawn on top

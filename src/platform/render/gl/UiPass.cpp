@@ -294,6 +294,19 @@ int UiPass::Draw(const Engine& engine, int width, int height) {
       case CanvasItemKind::Text:
         m.AddText(*static_cast<const Text*>(item.widget), item.rect);
         break;
+      case CanvasItemKind::Slider: {
+        const Slider& sl = *item.slider;
+        const PixelRect& r = item.rect;
+        const float range = sl.maxValue - sl.minValue;
+        const float t = range > 0 ? std::clamp((sl.value() - sl.minValue) / range, 0.0f, 1.0f) : 0.0f;
+        const float fade = sl.interactable ? 1.0f : 0.5f;
+        const float trackH = r.h * 0.3f, trackY = r.y + (r.h - trackH) * 0.5f;
+        m.Quad(-1, r.x, trackY, r.x + r.w, trackY + trackH, 0, 0, 0, 0, {0.15f, 0.16f, 0.2f, 0.8f * fade});
+        m.Quad(-1, r.x, trackY, r.x + r.w * t, trackY + trackH, 0, 0, 0, 0, {1.0f, 0.75f, 0.3f, fade});
+        const float knob = r.h, knobX = r.x + r.w * t - knob * 0.5f;
+        m.Quad(-1, knobX, r.y, knobX + knob, r.y + knob, 0, 0, 0, 0, {0.95f, 0.95f, 0.95f, fade});
+        break;
+      }
     }
   }
   if (m.vertices.empty()) return 0;
