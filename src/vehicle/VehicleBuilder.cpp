@@ -13,7 +13,7 @@ const Color kRim{0.7f, 0.7f, 0.72f, 1};
 const Color kGlass{0.12f, 0.16f, 0.2f, 1};
 const Color kBrakeRed{1, 0.05f, 0.05f, 1};
 const Color kHeadWhite{1, 0.97f, 0.88f, 1};
-const Color kSkidSmoke{0.2f, 0.2f, 0.2f, 0.6f};
+const Color kSkidSmoke{0.82f, 0.82f, 0.85f, 0.7f};  // pale tyre smoke, seen against the asphalt
 const Color kDust{0.55f, 0.45f, 0.3f, 0.8f};
 
 GameObject* Child(Engine& engine, Transform& parent, std::string name, const Vec3& local) {
@@ -228,8 +228,9 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
     auto* ps = go->AddComponent<ParticleSystem>();
     ps->rateOverTime = 0;
     ps->startColor = {0.3f, 0.6f, 1, 1};
-    ps->startSize = 0.25f;
-    ps->startLifetime = 0.3f;
+    ps->startSize = 0.45f;
+    ps->startLifetime = 0.35f;
+    ps->blend = ParticleBlend::Additive;
     ps->startSpeed = 4;
     flames[i] = ps;
   }
@@ -239,10 +240,10 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
   skid->SetActive(false);
   auto* skidPs = skid->AddComponent<ParticleSystem>();
   skidPs->emissionEnabled = false;
-  skidPs->rateOverTime = 30;
+  skidPs->rateOverTime = 40;
   skidPs->startColor = kSkidSmoke;
-  skidPs->startSize = 0.5f;
-  skidPs->startLifetime = 1.2f;
+  skidPs->startSize = 0.9f;
+  skidPs->startLifetime = 1.5f;
   skidPs->startSpeed = 0.5f;
   bp.brakeParticlePrefab = skid;
   parts.skidTemplate = skid;
