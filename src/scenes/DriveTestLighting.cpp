@@ -1,6 +1,10 @@
 #include "scenes/DriveTestLighting.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "platform/render/RenderSettings.h"
+#include "vehicle/BikeControl.h"
 
 namespace sw {
 
@@ -30,6 +34,17 @@ void DriveTestLighting::Night() {
     sun->color = {0.6f, 0.7f, 1, 1};
   }
   if (headlights) headlights->SetActive(true);
+}
+
+void DriveTestHud::Update() {
+  BikeControl* bike = BikeControl::instance;
+  if (!line || !bike) return;
+  const char* gear = bike->NeutralGear ? "N" : bike->currentGear == 0 ? "R" : nullptr;
+  char text[160];
+  std::snprintf(text, sizeof text, "%d km/h   gear %s   boost %d%%      arrows/WASD drive, space brake, shift boost",
+                static_cast<int>(std::lround(bike->speed / 5 * 3.6f)),
+                gear ? gear : std::to_string(bike->currentGear).c_str(), static_cast<int>(bike->powerShift));
+  if (line->text != text) line->text = text;
 }
 
 }  // namespace sw

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/render/Effects.h"
+#include "platform/ui/Widgets.h"
 
 namespace sw {
 
@@ -19,6 +20,14 @@ class DriveTestLighting : public Component {
   }
   void Day();
   void Night();
+};
+
+// A line at the top of the drive-test screen: speed, gear and boost reserve, and the keys.
+class DriveTestHud : public Component {
+  SW_COMPONENT(DriveTestHud)
+ public:
+  Text* line = nullptr;
+  void Update() override;
 };
 
 }  // namespace sw

@@ -132,6 +132,13 @@ void BuildDriveTest(Engine& e, const SceneOptions& options) {
   lighting->headlights = parts.headlights;
   lighting->Day();
 
+  auto* hudLine = e.CreateObject("HudLine")->AddComponent<Text>();
+  hudLine->fontSize = 24;
+  hudLine->alignment = TextAlign::MiddleLeft;
+  hudLine->rect.anchorMin = hudLine->rect.anchorMax = hudLine->rect.pivot = {0, 1, 0};
+  hudLine->rect.anchoredPosition = {24, -16, 0};
+  hudLine->rect.sizeDelta = {1200, 40, 0};
+  hudLine->gameObject().AddComponent<DriveTestHud>()->line = hudLine;
   if (options.touch) BuildTouchControls(e);
   AttachModelMeshes(e);
 }
