@@ -16,6 +16,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/GlShader.h"
 #include "platform/render/gl/Png.h"
 #include "platform/render/gl/UiPass.h"
 
@@ -224,57 +225,17 @@ void main() {
 )";
 
 std::string Versioned(GlApi api, const char* body, bool fragment, bool common, const std::string& defines) {
-  std::string s = api == GlApi::Gles30 ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                       : "#version 330 core\n";
+  std::string s = ShaderHeader(api);
   s += defines;
   if (fragment && common) s += kCommonFragment;
   s += body;
   return s;
 }
 
-GLuint Compile(GLenum stage, const std::string& source, const char* name, std::string& error) {
-  GLuint s = glCreateShader(stage);
-  const char* text = source.c_str();
-  glShaderSource(s, 1, &text, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("the ") + name + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-            " shader does not compile: " + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 GLuint Link(GlApi api, const char* vertex, const char* fragment, bool common, const char* name, std::string& error,
             const std::string& defines = {}) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, Versioned(api, vertex, false, false, defines), name, error);
-  if (!vs) return 0;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, Versioned(api, fragment, true, common, defines), name, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    error = std::string("the ") + name + " shaders do not link: " + log;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
+  return LinkProgram(Versioned(api, vertex, false, false, defines), Versioned(api, fragment, true, common, defines),
+                     name, error);
 }
 
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }

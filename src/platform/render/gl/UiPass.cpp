@@ -2,6 +2,7 @@
 #include <GL/glcorearb.h>
 
 #include "platform/render/gl/UiPass.h"
+#include "platform/render/gl/GlShader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,23 +61,6 @@ struct Run {
 };
 
 Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-GLuint CompileStage(GLenum stage, const std::string& source, std::string& error) {
-  GLuint s = glCreateShader(stage);
-  const char* text = source.c_str();
-  glShaderSource(s, 1, &text, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("the interface shader does not compile: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
 
 }  // namespace
 
@@ -232,27 +216,9 @@ UiPass::~UiPass() {
 
 bool UiPass::Init(GlApi api, std::string& error) {
   Impl& m = *impl_;
-  const std::string head = api == GlApi::Gles30 ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                                : "#version 330 core\n";
-  GLuint vs = CompileStage(GL_VERTEX_SHADER, head + kUiVertex, error);
-  if (!vs) return false;
-  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, head + kUiFragment, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return false;
-  }
-  m.program = glCreateProgram();
-  glAttachShader(m.program, vs);
-  glAttachShader(m.program, fs);
-  glLinkProgram(m.program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(m.program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    error = "the interface shaders do not link";
-    return false;
-  }
+  const std::string head = ShaderHeader(api);
+  m.program = LinkProgram(head + kUiVertex, head + kUiFragment, "interface", error);
+  if (!m.program) return false;
   m.invSize = glGetUniformLocation(m.program, "uInvSize");
   m.glyph = glGetUniformLocation(m.program, "uGlyph");
   m.atlasSampler = glGetUniformLocation(m.program, "uAtlas");
