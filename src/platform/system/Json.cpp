@@ -82,7 +82,10 @@ void AppendString(std::string& out, std::string_view s) {
   out += '"';
 }
 
-void AppendDouble(std::string& out, double v) {
+namespace {
+// Shortest text that reads back as the same value; JSON has no NaN or infinity.
+template <class T>
+void AppendReal(std::string& out, T v) {
   if (!std::isfinite(v)) {
     out += "null";
     return;
@@ -91,16 +94,10 @@ void AppendDouble(std::string& out, double v) {
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, r.ptr);
 }
+}  // namespace
 
-void AppendFloat(std::string& out, float v) {
-  if (!std::isfinite(v)) {
-    out += "null";
-    return;
-  }
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
-}
+void AppendDouble(std::string& out, double v) { AppendReal(out, v); }
+void AppendFloat(std::string& out, float v) { AppendReal(out, v); }
 
 void AppendInteger(std::string& out, int64_t v) {
   char buf[24];
