@@ -207,13 +207,7 @@ bool Console::Call(const Command& c) {
   OpArg arg;
   if (!ConvertArg(given, info->argType, arg))
     return Fail(c, cls + "." + op + " takes " + ArgTypeName(info->argType) + ", given " + ArgTypeName(ArgTypeOf(given)));
-  JsonObject ev;
-  ev.Add("event", "call").Add("target", std::string_view(target));
-  if (auto* i = std::get_if<int32_t>(&arg)) ev.Add("arg", *i);
-  else if (auto* f = std::get_if<float>(&arg)) ev.Add("arg", *f);
-  else if (auto* b = std::get_if<bool>(&arg)) ev.Add("arg", *b);
-  else if (auto* s = std::get_if<std::string>(&arg)) ev.Add("arg", std::string_view(*s));
-  Emit(ev);
+  Emit(EventLog::CallEvent(target, arg));
   info->call(*comp, arg);
   return true;
 }

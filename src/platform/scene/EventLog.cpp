@@ -4,6 +4,16 @@
 
 namespace sw {
 
+JsonObject EventLog::CallEvent(std::string_view target, const OpArg& arg) {
+  JsonObject ev;
+  ev.Add("event", "call").Add("target", target);
+  if (auto* i = std::get_if<int32_t>(&arg)) ev.Add("arg", *i);
+  else if (auto* f = std::get_if<float>(&arg)) ev.Add("arg", *f);
+  else if (auto* b = std::get_if<bool>(&arg)) ev.Add("arg", *b);
+  else if (auto* s = std::get_if<std::string>(&arg)) ev.Add("arg", std::string_view(*s));
+  return ev;
+}
+
 void EventLog::Emit(const JsonObject& event) {
   if (sink_) sink_(event.Str());
 }

@@ -7,12 +7,16 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "platform/scene/Operations.h"
 #include "platform/system/Json.h"
 
 namespace sw {
 
 class EventLog {
  public:
+  // {"event":"call","target":"Class.Operation","arg":...}: an operation called by name.
+  static JsonObject CallEvent(std::string_view target, const OpArg& arg);
+
   using Sink = std::function<void(std::string_view line)>;
 
   // Without a sink, warnings and errors go to stderr and other events are dropped.

@@ -51,14 +51,7 @@ bool Button::Press() {
   // the frame because destruction is deferred.
   for (const Binding& b : onClick) {
     if (!b.resolvedOp) continue;
-    JsonObject ev;
-    ev.Add("event", "call").Add("target", b.component + "." + b.operation);
-    const OpArg& a = b.resolvedArg;
-    if (auto* i = std::get_if<int32_t>(&a)) ev.Add("arg", *i);
-    else if (auto* f = std::get_if<float>(&a)) ev.Add("arg", *f);
-    else if (auto* bo = std::get_if<bool>(&a)) ev.Add("arg", *bo);
-    else if (auto* s = std::get_if<std::string>(&a)) ev.Add("arg", std::string_view(*s));
-    log.Emit(ev);
+    log.Emit(EventLog::CallEvent(b.component + "." + b.operation, b.resolvedArg));
     InvokeBinding(b, nullptr);
   }
   return true;
