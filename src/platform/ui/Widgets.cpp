@@ -1,6 +1,7 @@
 #include "platform/ui/Widgets.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace sw {
 
@@ -71,6 +72,21 @@ void Slider::SetValue(float v) {
   value_ = v;
   OpArg arg = value_;
   for (const Binding& b : onValueChanged) InvokeBinding(b, b.passValue ? &arg : nullptr);
+}
+
+void Slider::Update() {
+  if (!returnToMiddle || dragging_) return;
+  const float m = middle();
+  if (value_ == m) return;
+  const float step = returnSpeed > 0
+                         ? returnSpeed * (maxValue - minValue) * 0.5f * engine().time().unscaledDeltaTime()
+                         : std::numeric_limits<float>::infinity();
+  SetValue(value_ > m ? std::max(m, value_ - step) : std::min(m, value_ + step));
+}
+
+void Slider::OnDisable() {
+  dragging_ = false;
+  if (returnToMiddle) SetValueWithoutNotify(middle());
 }
 
 void Slider::SetValueWithoutNotify(float v) { value_ = std::clamp(v, minValue, maxValue); }

@@ -105,6 +105,9 @@ class Button : public Component {
   bool hovered_ = false;
 };
 
+// How a pointer moves a slider: along its width, or round its centre like a steering wheel.
+enum class SliderDrag : uint8_t { Linear, Rotary };
+
 class Slider : public Component {
   SW_COMPONENT(Slider)
  public:
@@ -113,6 +116,25 @@ class Slider : public Component {
   bool interactable = true;
   std::vector<Binding> onValueChanged;
   RectLayout rect;
+
+  SliderDrag drag = SliderDrag::Linear;
+  // Rotary: the turn, in degrees either side of upright, that reaches minValue (anticlockwise)
+  // and maxValue (clockwise). Drawn as `sprite` turned by the value.
+  float maxAngle = 135;
+  std::string sprite;
+  // A control that springs back (a steering wheel): when let go, the value returns to the middle
+  // of its range at `returnSpeed` range-halves per second (0: at once).
+  bool returnToMiddle = false;
+  float returnSpeed = 4;
+
+  // A pointer is dragging it (set by whatever tracks the mouse and touches).
+  bool dragging() const { return dragging_; }
+  void SetDragging(bool d) { dragging_ = d; }
+  float middle() const { return (minValue + maxValue) * 0.5f; }
+  // Springs back while not dragged; counts real time, so slow motion does not hold the wheel.
+  void Update() override;
+  // A hidden control lets go (and a springing one is back in the middle when shown again).
+  void OnDisable() override;
 
   float value() const { return value_; }
   // Clamps, and notifies the bindings when the value changes.
@@ -124,6 +146,7 @@ class Slider : public Component {
 
  private:
   float value_ = 0;
+  bool dragging_ = false;
 };
 
 }  // namespace sw
