@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/Console.h"
+#include "app/PointerConsole.h"
 #include "app/VehicleConsole.h"
 #include "app/WindowedRun.h"
 #include "platform/audio/openal/OpenAlAudio.h"
@@ -137,6 +138,7 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
 
   Console console(engine, emit);
   AddVehicleConsole(console);
+  if (!window) AddPointerConsole(console, options.width, options.height);  // a window has its own
   console.AddCommand(
       "screenshot",
       [](const Command& c, int& col) -> std::string {

@@ -2,8 +2,8 @@
 // chosen vehicle with its rider and the chase camera. Used to tune and test driving headless.
 #include <cmath>
 
+#include "level/DriveControls.h"
 #include "platform/kit/KitCarController.h"
-#include "platform/kit/MobileDriveInput.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -34,38 +34,6 @@ GameObject* Block(Engine& e, const char* name, const char* tag, Vec3 centre, Vec
     part->color = colour;
   }
   return go;
-}
-
-// An on-screen control: a translucent pad with a label, placed from a corner of the canvas.
-Button* Pad(Engine& e, const char* name, const char* label, Vec3 anchor, Vec3 position, Vec3 size, Color colour) {
-  GameObject* go = e.CreateObject(name);
-  auto* image = go->AddComponent<Image>();
-  image->color = colour;
-  image->rect.anchorMin = image->rect.anchorMax = image->rect.pivot = anchor;
-  image->rect.anchoredPosition = position;
-  image->rect.sizeDelta = size;
-  auto* button = go->AddComponent<Button>();
-  button->rect = image->rect;
-  auto* text = e.CreateObject(std::string(name) + "Label", &go->transform)->AddComponent<Text>();
-  text->text = label;
-  text->fontSize = 30;
-  text->rect.sizeDelta = size;
-  return button;
-}
-
-// Arrows on the lower left, accelerate, back and brake on the lower right.
-void BuildTouchControls(Engine& e) {
-  const Vec3 lowerLeft{0, 0, 0}, lowerRight{1, 0, 0};
-  const Color glass{1, 1, 1, 0.35f};
-  auto* drive = e.CreateObject("DriveInput")->AddComponent<MobileDriveInput>();
-  Button* left = Pad(e, "SteerLeft", "<", lowerLeft, {40, 40, 0}, {140, 140, 0}, glass);
-  Button* right = Pad(e, "SteerRight", ">", lowerLeft, {200, 40, 0}, {140, 140, 0}, glass);
-  Button* accelerate = Pad(e, "Accelerate", "GO", lowerRight, {-40, 40, 0}, {140, 170, 0}, {0.3f, 0.9f, 0.4f, 0.55f});
-  Button* back = Pad(e, "Back", "BACK", lowerRight, {-200, 40, 0}, {140, 140, 0}, {0.95f, 0.35f, 0.3f, 0.55f});
-  Button* brake = Pad(e, "Brake", "BRAKE", lowerRight, {-360, 40, 0}, {140, 140, 0}, {1, 0.7f, 0.2f, 0.55f});
-  drive->arrowPairs[0] = {left, right};
-  drive->pedalSets[0] = {accelerate, back, brake};
-  drive->slots = {accelerate, back, brake, left, right};
 }
 
 void BuildDriveTest(Engine& e, const SceneOptions& options) {
@@ -139,7 +107,7 @@ void BuildDriveTest(Engine& e, const SceneOptions& options) {
   hudLine->rect.anchoredPosition = {24, -16, 0};
   hudLine->rect.sizeDelta = {1200, 40, 0};
   hudLine->gameObject().AddComponent<DriveTestHud>()->line = hudLine;
-  if (options.touch) BuildTouchControls(e);
+  if (options.touch) BuildDriveControls(e);  // the stored steering layout switches itself on
   AttachModelMeshes(e);
 }
 

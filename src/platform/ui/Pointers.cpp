@@ -1,6 +1,8 @@
 #include "platform/ui/Pointers.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace sw {
 
@@ -20,10 +22,39 @@ Button* UiPointers::ButtonAt(float x, float yUp, int height) const {
   return item ? const_cast<Button*>(item->button) : nullptr;
 }
 
-void UiPointers::Drag(Slider& slider, const PixelRect& r, float x) {
-  if (r.w <= 0) return;
-  float t = std::clamp((x - r.x) / r.w, 0.0f, 1.0f);
-  slider.SetValue(slider.minValue + (slider.maxValue - slider.minValue) * t);
+namespace {
+// Degrees of the point round the rect's centre, clockwise as seen (y down); NaN near the centre,
+// where the direction means nothing.
+float AngleAround(const PixelRect& r, float x, float y) {
+  const float dx = x - (r.x + r.w * 0.5f), dy = y - (r.y + r.h * 0.5f);
+  const float dead = 0.08f * std::min(r.w, r.h);
+  if (dx * dx + dy * dy < dead * dead) return std::numeric_limits<float>::quiet_NaN();
+  return std::atan2(dy, dx) * 57.2957795f;
+}
+}  // namespace
+
+// x is target pixels, y target pixels from the top.
+void UiPointers::Drag(Pointer& p, float x, float y) {
+  Slider& slider = *p.slider;
+  const PixelRect& r = p.sliderRect;
+  if (r.w <= 0 || r.h <= 0) return;
+  if (slider.drag == SliderDrag::Linear) {
+    const float t = std::clamp((x - r.x) / r.w, 0.0f, 1.0f);
+    slider.SetValue(slider.minValue + (slider.maxValue - slider.minValue) * t);
+    return;
+  }
+  // Rotary: the value follows the turn of the pointer since the last move, so a wheel grabbed
+  // anywhere on its rim turns from where it is instead of jumping.
+  const float angle = AngleAround(r, x, y);
+  if (std::isnan(angle)) return;
+  if (!std::isnan(p.lastAngle) && slider.maxAngle > 0) {
+    float turn = angle - p.lastAngle;
+    if (turn > 180) turn -= 360;
+    if (turn < -180) turn += 360;
+    const float half = (slider.maxValue - slider.minValue) * 0.5f;
+    slider.SetValue(slider.value() + turn / slider.maxAngle * half);
+  }
+  p.lastAngle = angle;
 }
 
 void UiPointers::Down(int id, float x, float y, int height) {
@@ -32,38 +63,50 @@ void UiPointers::Down(int id, float x, float y, int height) {
   Slider* s = item ? const_cast<Slider*>(item->slider) : nullptr;
   if (b && (!b->interactable || !b->isActiveAndEnabled())) b = nullptr;
   if (s && (!s->interactable || !s->isActiveAndEnabled())) s = nullptr;
-  pointers_.push_back(Pointer{id, b, s, item ? item->rect : PixelRect{}});
+  Pointer p{id, b, s, item ? item->rect : PixelRect{}, std::numeric_limits<float>::quiet_NaN()};
   if (b) b->SetHeld(true);
-  if (s) Drag(*s, item->rect, x);
+  if (s) {
+    s->SetDragging(true);
+    Drag(p, x, static_cast<float>(height) - y);
+  }
+  pointers_.push_back(p);
 }
 
 void UiPointers::Move(int id, float x, float y, int height) {
   for (Pointer& p : pointers_) {
     if (p.id != id) continue;
-    if (p.slider && !p.slider->destroyed()) Drag(*p.slider, p.sliderRect, x);
+    if (p.slider) Drag(p, x, static_cast<float>(height) - y);
     if (p.button) p.button->SetHeld(ButtonAt(x, y, height) == p.button);  // sliding off a pedal lets go
   }
 }
 
-void UiPointers::Up(int id, float x, float y, int height) {
+void UiPointers::Up(int id, float x, float y, int height, bool tap) {
   for (auto it = pointers_.begin(); it != pointers_.end(); ++it) {
     if (it->id != id) continue;
     Button* b = it->button;
+    if (it->slider) it->slider->SetDragging(false);
     pointers_.erase(it);
-    if (!b || b->destroyed()) return;
+    if (!b) return;
     b->SetHeld(false);
-    if (ButtonAt(x, y, height) == b) b->Press();
+    if (tap && ButtonAt(x, y, height) == b) b->Press();
     return;
   }
 }
 
 void UiPointers::Update(Engine& engine, int width, int height) {
-  // Buttons of an earlier scene are gone: forget pointers that held them.
-  std::erase_if(pointers_, [](const Pointer& p) {
-    return (p.button && p.button->destroyed()) || (p.slider && p.slider->destroyed());
-  });
-  if (hovered_ && hovered_->destroyed()) hovered_ = nullptr;
+  // Only widgets laid out this frame are known to be alive: a pointer whose control was hidden,
+  // destroyed or left behind by a scene load is forgotten without touching it (it may be freed;
+  // a hidden control let go of itself when it was disabled).
   canvas_.Layout(engine, width, height);
+  auto onCanvas = [this](const Component* c) {
+    for (const CanvasItem& item : canvas_.items())
+      if (item.button == c || item.slider == c) return true;
+    return false;
+  };
+  std::erase_if(pointers_, [&](const Pointer& p) {
+    return (p.button && !onCanvas(p.button)) || (p.slider && !onCanvas(p.slider));
+  });
+  if (hovered_ && !onCanvas(hovered_)) hovered_ = nullptr;
   const Input& in = engine.input();
   Vec3 m = in.mousePosition();
   Button* hover = ButtonAt(m.x, m.y, height);
@@ -74,14 +117,14 @@ void UiPointers::Update(Engine& engine, int width, int height) {
   }
   if (in.GetMouseButtonDown(0)) Down(-1, m.x, m.y, height);
   else if (in.GetMouseButton(0)) Move(-1, m.x, m.y, height);
-  if (in.GetMouseButtonUp(0)) Up(-1, m.x, m.y, height);
+  if (in.GetMouseButtonUp(0)) Up(-1, m.x, m.y, height, true);
   for (const Touch& t : in.touches()) {
     switch (t.phase) {
       case TouchPhase::Began: Down(t.fingerId, t.position.x, t.position.y, height); break;
       case TouchPhase::Moved:
       case TouchPhase::Stationary: Move(t.fingerId, t.position.x, t.position.y, height); break;
-      case TouchPhase::Ended:
-      case TouchPhase::Canceled: Up(t.fingerId, t.position.x, t.position.y, height); break;
+      case TouchPhase::Ended: Up(t.fingerId, t.position.x, t.position.y, height, true); break;
+      case TouchPhase::Canceled: Up(t.fingerId, t.position.x, t.position.y, height, false); break;
     }
   }
 }

@@ -1,6 +1,7 @@
 // The mouse and touches over the interface. A pointer that goes down on a button holds it while
 // it stays over it (pedals, arrows); lifting it over the same button taps it. A pointer that goes
-// down on a slider drags its value. The topmost control under a pointer gets it; the button
+// down on a slider drags its value: along it, or for a rotary one (a steering wheel) by turning
+// round its centre, clockwise towards its maximum. The topmost control under a pointer gets it; the button
 // under the mouse shows its hover tint. Runs inside the frame, after Update, as a frame hook.
 #pragma once
 
@@ -22,13 +23,15 @@ class UiPointers {
     Button* button;
     Slider* slider;
     PixelRect sliderRect;
+    float lastAngle;  // rotary: degrees, clockwise as seen; NaN until the pointer is off-centre
   };
   const CanvasItem* ItemAt(float x, float yUp, int height) const;
   Button* ButtonAt(float x, float yUp, int height) const;
-  static void Drag(Slider& slider, const PixelRect& r, float x);
+  static void Drag(Pointer& p, float x, float y);
   void Down(int id, float x, float y, int height);
   void Move(int id, float x, float y, int height);
-  void Up(int id, float x, float y, int height);
+  // Lifting over the same button taps it; a cancelled pointer (`tap` false) only lets go.
+  void Up(int id, float x, float y, int height, bool tap);
 
   Canvas canvas_;
   std::vector<Pointer> pointers_;

@@ -91,7 +91,7 @@ class Button : public Component {
   // Reads false while the button is hidden or not interactable, and a button that is hidden
   // lets go, so a finger resting on a control that disappears does not keep driving.
   bool held() const { return held_ && interactable && isActiveAndEnabled(); }
-  void SetHeld(bool held) { held_ = held; }
+  void SetHeld(bool held) { held_ = held && isActiveAndEnabled(); }  // a hidden button cannot be grabbed
   // Under the mouse (for the hover tint).
   bool hovered() const { return hovered_ && interactable && isActiveAndEnabled(); }
   void SetHovered(bool hovered) { hovered_ = hovered; }

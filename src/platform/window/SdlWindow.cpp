@@ -6,6 +6,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/input/TouchTracker.h"
 #include "platform/window/Window.h"
 
 namespace sw {
@@ -82,7 +83,10 @@ class SdlWindow final : public Window {
           if (ev.quit) ev.quit();
           break;
         case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && ev.focus) ev.focus(false);
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            touches_.CancelAll();  // fingers on a window in the background hold nothing
+            if (ev.focus) ev.focus(false);
+          }
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && ev.focus) ev.focus(true);
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && ev.resized) {
             int dw, dh;
@@ -114,14 +118,11 @@ class SdlWindow final : public Window {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-          Touch t;
-          t.fingerId = static_cast<int>(e.tfinger.fingerId);
-          t.position = {e.tfinger.x * static_cast<float>(w), (1 - e.tfinger.y) * static_cast<float>(h), 0};
-          t.deltaPosition = {e.tfinger.dx * static_cast<float>(w), -e.tfinger.dy * static_cast<float>(h), 0};
-          t.phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                    : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                             : TouchPhase::Moved;
-          touches_[t.fingerId] = t;
+          const int finger = static_cast<int>(e.tfinger.fingerId);
+          const Vec3 at{e.tfinger.x * static_cast<float>(w), (1 - e.tfinger.y) * static_cast<float>(h), 0};
+          if (e.type == SDL_FINGERDOWN) touches_.Down(finger, at);
+          else if (e.type == SDL_FINGERUP) touches_.Up(finger, at);
+          else touches_.Move(finger, at);
           break;
         }
         case SDL_CONTROLLERDEVICEADDED:
@@ -142,7 +143,7 @@ class SdlWindow final : public Window {
     // Mouse axes as a fraction of a sweep, the way look scripts expect them.
     input.SetAxis("Mouse X", std::clamp(mouseDx * 0.1f, -1.0f, 1.0f));
     input.SetAxis("Mouse Y", std::clamp(mouseDy * 0.1f, -1.0f, 1.0f));
-    PublishTouches(input);
+    touches_.Publish(input);
     ReadPads(input);
   }
 
@@ -164,21 +165,6 @@ class SdlWindow final : public Window {
   void SetWindowed(const WindowSettings& s) { windowed_ = s; }
 
  private:
-  void PublishTouches(Input& input) {
-    std::vector<Touch> list;
-    for (auto it = touches_.begin(); it != touches_.end();) {
-      list.push_back(it->second);
-      if (it->second.phase == TouchPhase::Ended) {
-        it = touches_.erase(it);
-      } else {
-        it->second.phase = TouchPhase::Stationary;
-        it->second.deltaPosition = {};
-        ++it;
-      }
-    }
-    if (!list.empty()) input.SetTouches(std::move(list));
-  }
-
   void ReadPads(Input& input) {
     if (pads_.empty()) return;
     float steer = 0, throttle = 0;
@@ -214,7 +200,7 @@ class SdlWindow final : public Window {
   bool vsync_;
   WindowSettings windowed_;
   std::unordered_map<SDL_JoystickID, SDL_GameController*> pads_;
-  std::unordered_map<int, Touch> touches_;
+  TouchTracker touches_;
 };
 
 }  // namespace

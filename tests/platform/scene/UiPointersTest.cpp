@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "EngineFixture.h"
+#include "platform/input/TouchTracker.h"
 #include "platform/ui/Pointers.h"
 
 namespace sw {
@@ -106,6 +109,118 @@ TEST(UiPointersTest, TheTopmostButtonTakesThePointerAndTouchesWorkToo) {
   s.e.Frames(1);
   s.pointers.Update(*s.e, 1280, 720);
   EXPECT_EQ(s.counter->taps, 1);
+}
+
+
+// A steering wheel 200 px across at the centre of the canvas (x 540..740, y 260..460).
+struct WheelScene : PointerScene {
+  Slider* wheel = nullptr;
+  WheelScene() {
+    e->RegisterScene("W", [this](Engine& en) {
+      wheel = en.CreateObject("Wheel")->AddComponent<Slider>();
+      wheel->rect.sizeDelta = {200, 200, 0};
+      wheel->minValue = -1;
+      wheel->maxValue = 1;
+      wheel->drag = SliderDrag::Rotary;
+      wheel->maxAngle = 90;
+      wheel->returnToMiddle = true;
+      wheel->returnSpeed = 2;  // from full lock to straight in half a second
+    });
+    EXPECT_TRUE(e->LoadSceneNow("W"));
+  }
+};
+
+TEST(UiPointersTest, AWheelTurnsWithThePointerRoundItsCentreAndSpringsBack) {
+  WheelScene s;
+  s.Frame(640, 450, true);   // grabbed at the top: nothing turns yet
+  EXPECT_FLOAT_EQ(s.wheel->value(), 0.0f);
+  EXPECT_TRUE(s.wheel->dragging());
+  s.Frame(710, 430, true);   // round to the right, clockwise as seen...
+  s.Frame(730, 360, true);   // ...a quarter turn: full lock at 90 degrees
+  EXPECT_NEAR(s.wheel->value(), 1.0f, 1e-4f);
+  s.Frame(640, 450, true);   // back to the top
+  s.Frame(570, 430, true);
+  s.Frame(550, 360, true);   // a quarter turn the other way
+  EXPECT_NEAR(s.wheel->value(), -1.0f, 1e-4f);
+  s.Frame(640, 362, true);   // over the centre: no direction, the wheel stays
+  EXPECT_NEAR(s.wheel->value(), -1.0f, 1e-4f);
+  s.Frame(640, 362, false);
+  EXPECT_FALSE(s.wheel->dragging());
+  s.e.Seconds(0.25);  // half way back
+  EXPECT_NEAR(s.wheel->value(), -0.5f, 0.05f);
+  s.e.Seconds(0.5);
+  EXPECT_FLOAT_EQ(s.wheel->value(), 0.0f);
+}
+
+TEST(UiPointersTest, AWheelTurnedPastHalfARoundGoesTheShortWayEachStep) {
+  WheelScene s;
+  // Small steps anticlockwise from the right side over the top to the left side: -180 degrees
+  // in all, which a naive difference of angles would read as a turn of +180.
+  s.Frame(730, 360, true);
+  for (int deg = 10; deg <= 180; deg += 10) {
+    const float a = static_cast<float>(deg) * 3.14159265f / 180.0f;
+    s.Frame(640 + 90 * std::cos(a), 360 + 90 * std::sin(a), true);
+  }
+  EXPECT_FLOAT_EQ(s.wheel->value(), -1.0f);  // clamped at full lock, not flung to the other side
+}
+
+TEST(UiPointersTest, ACancelledTouchLetsGoWithoutTapping) {
+  PointerScene s;
+  TouchTracker fingers;
+  auto frame = [&] {
+    fingers.Publish(s.e->input());
+    s.e.Frames(1);
+    s.pointers.Update(*s.e, 1280, 720);
+  };
+  fingers.Down(1, {590, 350, 0});
+  frame();
+  EXPECT_TRUE(s.under->held());
+  fingers.CancelAll();
+  frame();
+  EXPECT_FALSE(s.under->held());
+  EXPECT_EQ(s.counter->taps, 0);
+}
+
+TEST(UiPointersTest, AButtonHeldAcrossASceneLoadIsForgottenSafely) {
+  PointerScene s;
+  s.Frame(600, 360, true);
+  ASSERT_TRUE(s.under->held());
+  ASSERT_TRUE(s.e->LoadSceneNow("S"));  // the held button is freed; a new one stands there
+  s.Frame(600, 360, true);
+  s.Frame(600, 360, false);
+  EXPECT_EQ(s.counter->taps, 0);  // the press began on the old button
+  EXPECT_FALSE(s.under->held());
+}
+
+TEST(TouchTrackerTest, AQuickTapBetweenFramesIsSeenDownThenUp) {
+  test::TestEngine e;
+  TouchTracker fingers;
+  std::vector<TouchPhase> seen;
+  auto frame = [&] {
+    fingers.Publish(e->input());
+    e.Frames(1);
+    for (const Touch& t : e->input().touches()) seen.push_back(t.phase);
+  };
+  fingers.Down(4, {10, 10, 0});
+  fingers.Up(4, {12, 10, 0});
+  frame();
+  frame();
+  frame();
+  EXPECT_EQ(seen, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
+
+  seen.clear();
+  fingers.Down(5, {0, 0, 0});
+  frame();
+  fingers.Move(5, {3, 4, 0});
+  frame();
+  EXPECT_FLOAT_EQ(e->input().GetTouch(0).deltaPosition.x, 3.0f);
+  frame();
+  fingers.Move(9, {1, 1, 0});  // never went down: ignored
+  fingers.Up(5, {3, 4, 0});
+  frame();
+  frame();
+  EXPECT_EQ(seen, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary,
+                                           TouchPhase::Ended}));
 }
 
 }  // namespace
