@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/AppConsole.h"
 #include "app/Console.h"
 #include "app/PointerConsole.h"
 #include "app/VehicleConsole.h"
@@ -16,6 +17,7 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/store/SaveStore.h"
 #include "scenes/Scenes.h"
+#include "startup/MyAppStart.h"
 
 namespace sw {
 
@@ -138,6 +140,7 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
 
   Console console(engine, emit);
   AddVehicleConsole(console);
+  AddAppConsole(console);
   if (!window) AddPointerConsole(console, options.width, options.height);  // a window has its own
   console.AddCommand(
       "screenshot",
@@ -177,10 +180,19 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "stuntway: no scene named '%s' (scenes: %s)\n", scene.c_str(), SceneList().c_str());
     return 2;
   }
+  // The advertising service starts once, from an object every scene keeps.
+  std::string settingsError;
+  if (!LoadGameSettings(settingsError)) {
+    std::fprintf(err, "stuntway: %s; rewarded videos are off\n", settingsError.c_str());
+    engine.log().Warn(settingsError);
+  }
+  GameObject* appStart = engine.CreateObject("MyAppStart");
+  appStart->AddComponent<MyAppStart>();
+  engine.DontDestroyOnLoad(appStart);
   if (!engine.LoadSceneNow(scene)) return 1;
 
   int status = 0;
-  if (window) status = RunWindowed(engine, *window, audio.get(), err);
+  if (window) status = RunWindowed(engine, *window, err);
   else if (interactive) status = Interactive(console, err);
   else if (options.script) status = console.Run(script);
   else console.RunFrames(1);

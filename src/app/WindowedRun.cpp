@@ -69,7 +69,7 @@ std::unique_ptr<Window> OpenGameWindow(const Options& options, std::FILE* err, s
   return OpenSdlWindow(settings, error);
 }
 
-int RunWindowed(Engine& engine, Window& window, AudioDevice* audio, std::FILE* err) {
+int RunWindowed(Engine& engine, Window& window, std::FILE* err) {
   std::string error;
   std::unique_ptr<Renderer> renderer = CreateGlRenderer(std::make_unique<WindowContext>(window), error);
   if (!renderer) {
@@ -80,9 +80,8 @@ int RunWindowed(Engine& engine, Window& window, AudioDevice* audio, std::FILE* e
   bool showFps = false;
   WindowEvents events;
   events.quit = [&quit] { quit = true; };
-  events.focus = [audio](bool focused) {
-    if (audio) audio->SetPaused(!focused);  // no sound from a window in the background
-  };
+  // A window in the background is a paused application: no sound, and the game hears of it.
+  events.focus = [&engine](bool focused) { engine.SetApplicationPaused(!focused); };
   events.screenshot = [&renderer, err] {
     std::string path = PicturePath();
     if (renderer->SavePng(path)) std::fprintf(err, "stuntway: screenshot %s\n", path.c_str());

@@ -18,6 +18,6 @@ class Window;
 std::unique_ptr<Window> OpenGameWindow(const Options& options, std::FILE* err, std::string& error);
 
 // Runs frames in real time until the window closes or the game quits; returns the exit status.
-int RunWindowed(Engine& engine, Window& window, AudioDevice* audio, std::FILE* err);
+int RunWindowed(Engine& engine, Window& window, std::FILE* err);
 
 }  // namespace sw

@@ -1,5 +1,7 @@
 #include "vehicle/VehicleCatalogue.h"
 
+#include "core/ContentPath.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -8,9 +10,6 @@
 #include "platform/content/JsonReader.h"
 #include "platform/system/Json.h"
 
-#ifndef STUNTWAY_CONTENT_DIR
-#define STUNTWAY_CONTENT_DIR "content"
-#endif
 
 namespace sw {
 
@@ -266,16 +265,7 @@ std::optional<VehicleCatalogue> VehicleCatalogue::LoadFromString(std::string_vie
   return catalogue;
 }
 
-std::string VehicleCatalogue::DefaultPath() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const fs::path installed = exe.parent_path() / ".." / "share" / "stuntway" / "content" / "vehicles.json";
-    if (fs::is_regular_file(installed, ec)) return installed.lexically_normal().string();
-  }
-  return std::string(STUNTWAY_CONTENT_DIR) + "/vehicles.json";
-}
+std::string VehicleCatalogue::DefaultPath() { return ContentPath("vehicles.json"); }
 
 const VehicleSpec* VehicleCatalogue::Find(int category, int number) const {
   if (category < 1 || category > kCategories) return nullptr;

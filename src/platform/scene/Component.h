@@ -71,6 +71,8 @@ class Component {
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The application went to the background (true) or came back (false); see Engine.
+  virtual void OnApplicationPause(bool /*paused*/) {}
 
   // After a copy from a template: point references into the template at the copies.
   virtual void OnCloned(const CloneMap& /*map*/) {}

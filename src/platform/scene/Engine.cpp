@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ads/RewardedVideo.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/Assert.h"
 #include "platform/store/SaveStore.h"
@@ -21,11 +22,15 @@ void Time::SetTimeScale(float scale) {
   if (std::isfinite(scale) && scale >= 0) timeScale_ = scale;
 }
 
-Engine::Engine(const EngineOptions& options) : store_(options.store), audio_(options.audio) {
+Engine::Engine(const EngineOptions& options) : store_(options.store), audio_(options.audio), ads_(options.ads) {
   SW_ASSERT(store_ != nullptr, "the engine needs a store");
   if (!audio_) {
     ownedAudio_ = MakeSilentAudioDevice();
     audio_ = ownedAudio_.get();
+  }
+  if (!ads_) {
+    ownedAds_ = std::make_unique<LocalRewardedVideo>();
+    ads_ = ownedAds_.get();
   }
   if (options.seeded) random_.Seed(options.seed);
   if (options.clock) clock_.Fix(*options.clock);
@@ -519,6 +524,16 @@ void Engine::EndOfFrame(double realDt) {
   if (store_->HasPendingWrites() && !store_->Commit(&error)) log_.WarnOnce("store-commit", "progress could not be saved: " + error);
   audio_->Update(realDt);
   clock_.Advance(realDt);
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+  if (paused == applicationPaused_) return;
+  applicationPaused_ = paused;
+  audio_->SetPaused(paused);
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c->destroyed_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+  }
 }
 
 }  // namespace sw

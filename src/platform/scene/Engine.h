@@ -38,6 +38,7 @@ namespace sw {
 
 class SaveStore;
 class AudioDevice;
+class RewardedVideoService;
 class Engine;
 
 // Builds a scene's objects; runs inside Engine when the scene loads.
@@ -55,6 +56,7 @@ class FixedStepSystem {
 struct EngineOptions {
   SaveStore* store = nullptr;   // required; not owned
   AudioDevice* audio = nullptr;  // null: a silent device owned by the engine
+  RewardedVideoService* ads = nullptr;  // null: the local stand-in, owned by the engine
   uint64_t seed = 0;
   bool seeded = false;           // false: seed from the system
   std::optional<LocalDateTime> clock;  // fixed local clock
@@ -76,6 +78,13 @@ class Engine {
   Random& random() { return random_; }
   EventLog& log() { return log_; }
   AudioDevice& audio() { return *audio_; }
+  RewardedVideoService& ads() { return *ads_; }
+
+  // The application went to the background (the window lost focus) or came back: the audio
+  // pauses and every live, active component hears OnApplicationPause, in creation order.
+  // Telling the same state twice does nothing.
+  void SetApplicationPaused(bool paused);
+  bool applicationPaused() const { return applicationPaused_; }
 
   // ---- objects
   GameObject* CreateObject(std::string name, Transform* parent = nullptr);
@@ -185,6 +194,9 @@ class Engine {
   SaveStore* store_;
   std::unique_ptr<AudioDevice> ownedAudio_;
   AudioDevice* audio_;
+  std::unique_ptr<RewardedVideoService> ownedAds_;
+  RewardedVideoService* ads_;
+  bool applicationPaused_ = false;
   RoutineClock routineClock_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;

@@ -1,0 +1,11 @@
+// Console commands for what the platform around the game does: the window losing focus
+// (`focus off|on`), and the rewarded-video stand-in (`ads fill on|off`, `print ads`).
+#pragma once
+
+#include "app/Console.h"
+
+namespace sw {
+
+void AddAppConsole(Console& console);
+
+}  // namespace sw

@@ -1,0 +1,80 @@
+// The rewarded-video advertising service as the game reaches it: started once with the game's
+// application key, told when the application is paused and resumed, asked whether a video is
+// ready and asked to show one. The game grants a reward right after asking and subscribes to the
+// service's events without acting on them.
+//
+// This desktop build has no advertising network. `LocalRewardedVideo` stands in for one: once
+// started with a well-formed key it always has a "video" ready (unless switched off, as tests
+// and the console do to try the paths without one), and showing it runs the whole event
+// sequence at once; while the application is paused nothing is ready.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace sw {
+
+struct RewardedVideoEvents {
+  std::function<void()> opened, closed, started, ended, rewarded;
+  std::function<void(bool available)> availabilityChanged;
+  std::function<void(std::string_view reason)> showFailed;
+};
+
+class RewardedVideoService {
+ public:
+  virtual ~RewardedVideoService() = default;
+
+  // Start-up, in the order the game calls them.
+  virtual void SetClientSideCallbacks(bool on) = 0;
+  virtual std::string AdvertiserId() const = 0;
+  // The service's integration self-check; false with the reason when something is missing.
+  virtual bool ValidateIntegration(std::string& report) const = 0;
+  virtual std::string Version() const = 0;
+  // False, with the reason, for a key that is not 8 lowercase hexadecimal characters; the
+  // service then stays without videos.
+  virtual bool Init(std::string_view appKey, std::string& error) = 0;
+
+  virtual void OnPause(bool paused) = 0;
+  virtual bool IsRewardedVideoAvailable() const = 0;
+  virtual void ShowRewardedVideo() = 0;
+
+  RewardedVideoEvents& events() { return events_; }
+
+ protected:
+  RewardedVideoEvents events_;
+};
+
+// True for exactly 8 characters of 0-9 and a-f.
+bool IsWellFormedAppKey(std::string_view key);
+
+class LocalRewardedVideo : public RewardedVideoService {
+ public:
+  void SetClientSideCallbacks(bool on) override { clientCallbacks_ = on; }
+  std::string AdvertiserId() const override { return "local-desktop"; }
+  bool ValidateIntegration(std::string& report) const override;
+  std::string Version() const override { return "local 1.0"; }
+  bool Init(std::string_view appKey, std::string& error) override;
+  void OnPause(bool paused) override;
+  bool IsRewardedVideoAvailable() const override;
+  void ShowRewardedVideo() override;
+
+  // Whether a video is ready once started (for trying the paths without one).
+  void SetFill(bool on);
+  bool initialised() const { return initialised_; }
+  bool paused() const { return paused_; }
+  bool clientCallbacks() const { return clientCallbacks_; }
+  int shown() const { return shown_; }
+
+ private:
+  void AnnounceIfChanged(bool before);
+
+  bool initialised_ = false;
+  bool paused_ = false;
+  bool fill_ = true;
+  bool clientCallbacks_ = false;
+  int shown_ = 0;
+};
+
+}  // namespace sw
