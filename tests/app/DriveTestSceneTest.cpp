@@ -85,18 +85,32 @@ INSTANTIATE_TEST_SUITE_P(Categories, DriveTestScene, ::testing::Values("1:1", "2
                            return "vehicle_" + n;
                          });
 
-TEST(DriveTestSceneTouch, OnScreenPedalsAndArrowsDriveTheVehicle) {
-  // Keys do nothing in touch mode; the held on-screen controls drive.
-  DriveRun r = Drive("3:1",
-                     "axis Vertical 1\nrun 2\nprint vehicle\naxis Vertical 0\nhold Accelerate on\nrun 3\n"
-                     "print vehicle\nhold SteerRight on\nrun 2\nprint vehicle\n",
-                     true);
-  ASSERT_EQ(r.status, 0);
-  ASSERT_EQ(r.lines.size(), 3u);
-  EXPECT_LT(Field(r.lines[0], "speed"), 1) << r.lines[0];
-  EXPECT_GT(Field(r.lines[1], "speed"), 20) << r.lines[1];
-  double heading = Field(r.lines[2], "heading");
-  EXPECT_TRUE(heading > 10 && heading < 180) << "turned right: " << r.lines[2];
+struct TouchCase {
+  int layout;
+  const char* steerRight;  // pointer commands that steer right and hold there
+  const char* accelerate;  // a finger on the accelerator
+};
+
+TEST(DriveTestSceneTouch, FingersOnTheStoredLayoutsControlsDriveTheVehicle) {
+  // Keys do nothing in touch mode. A: the wheel, grabbed at the top and turned a quarter round
+  // to the right; D: the right arrow of pair D and the accelerator of the second set.
+  const TouchCase cases[] = {
+      {0, "pointer down 170 270 1\nrun 0.05\npointer move 252 236 1\nrun 0.05\npointer move 286 154 1\n",
+       "pointer down 1165 140 2\n"},
+      {3, "pointer down 329 84 1\n", "pointer down 1175 275 2\n"},
+  };
+  for (const TouchCase& c : cases) {
+    const std::string script = "store set int Stearing " + std::to_string(c.layout) +
+                               "\naxis Vertical 1\nrun 2\nprint vehicle\naxis Vertical 0\n" + c.accelerate +
+                               "run 3\nprint vehicle\n" + c.steerRight + "run 2\nprint vehicle\n";
+    DriveRun r = Drive("3:1", script, true);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.lines.size(), 3u);
+    EXPECT_LT(Field(r.lines[0], "speed"), 1) << r.lines[0];
+    EXPECT_GT(Field(r.lines[1], "speed"), 20) << "layout " << c.layout << ": " << r.lines[1];
+    double heading = Field(r.lines[2], "heading");
+    EXPECT_TRUE(heading > 10 && heading < 180) << "layout " << c.layout << " turned right: " << r.lines[2];
+  }
 }
 
 TEST(DriveTestSceneErrors, UnknownVehicleFailsTheSceneWithAClearMessage) {
