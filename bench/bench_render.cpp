@@ -17,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Effects.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticlePresets.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/store/SaveStore.h"
@@ -133,11 +134,15 @@ struct DriveScene {
     camera->fieldOfView = 55;
     camera->farClipPlane = 800;
 
-    GameObject* light = e.CreateObject("Directional Light");
+    // The scene's own sun and settings: a second of either would not be the one drawn with.
+    GameObject* light = e.Find("Sun");
+    sun = light ? light->GetComponent<Light>() : nullptr;
+    if (!sun) {
+      error = "the DriveTest scene has no sun";
+      return false;
+    }
     light->transform.localRotation = Quat::Euler(42, -35, 0);
-    sun = light->AddComponent<Light>();
-    sun->type = LightType::Directional;
-    settings = e.CreateObject("RenderSettings")->AddComponent<RenderSettings>();
+    settings = &RenderSettings::Ensure(e);
 
     // The vehicle settles on its wheels.
     for (int i = 0; i < 90; ++i) e.Frame(1.0 / 60.0);
@@ -227,6 +232,65 @@ BENCHMARK(BM_DriveTestFrame)
     ->Args({1, 0})
     ->Args({0, 4})
     ->Args({1, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// What boost flames and tyre smoke cost: the day scene with the engine stepping every frame (so
+// particles are born, move and die), both exhausts at full boost rate and smoke from both rear
+// corners, against the same frames without them.
+void BM_DriveTestParticles(benchmark::State& state) {
+  const bool effects = state.range(0) != 0;
+  std::string error;
+  DriveScene scene;
+  if (!scene.Build(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto renderer = Offscreen(0, error);
+  if (!renderer) {
+    state.SkipWithError(("no offscreen GL: " + error).c_str());
+    return;
+  }
+  scene.SetDay();
+  Engine& e = *scene.engine;
+  GameObject* player = e.FindWithTag("Player");
+  std::vector<ParticleSystem*> flames;
+  if (effects && player) {
+    for (const char* name : {"ShiftParticle1", "ShiftParticle2"})
+      if (GameObject* go = e.FindIncludingInactive(name))
+        if (auto* ps = go->GetComponent<ParticleSystem>()) flames.push_back(ps);
+    for (float x : {-0.8f, 0.8f}) {
+      GameObject* go = e.CreateObject("Smoke", &player->transform);
+      go->transform.localPosition = {x, -0.3f, -1.2f};
+      particles::SkidSmoke(*go->AddComponent<ParticleSystem>());
+    }
+  }
+  auto frame = [&] {
+    for (ParticleSystem* ps : flames) ps->rateOverTime = 50;  // the drive step fades them otherwise
+    e.Frame(1.0 / 60.0);
+    return renderer->RenderFrame(e);
+  };
+  for (int i = 0; i < 120; ++i) frame();  // warm up until births and deaths balance
+  renderer->Finish();
+  long allocations = 0;
+  for (auto _ : state) {
+    long at = test::AllocationCount();
+    if (!frame()) {
+      state.SkipWithError(renderer->lastError().c_str());
+      break;
+    }
+    renderer->Finish();
+    allocations += test::AllocationCount() - at;
+  }
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / state.iterations());
+  state.counters["particles"] = renderer->stats().particles;
+  state.SetLabel(effects ? "day, boost and smoke" : "day, no particles");
+}
+BENCHMARK(BM_DriveTestParticles)
+    ->ArgNames({"effects"})
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

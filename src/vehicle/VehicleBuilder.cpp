@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/render/ParticlePresets.h"
 #include "vehicle/KitDriveBridge.h"
 
 namespace sw {
@@ -226,12 +227,7 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
                            {(i == 0 ? -0.3f : 0.3f) * m.bodyWidth, exhaustY, -halfLength - 0.1f});
     go->transform.localRotation = Quat::Euler(0, 180, 0);  // blows backwards
     auto* ps = go->AddComponent<ParticleSystem>();
-    ps->rateOverTime = 0;
-    ps->startColor = {0.3f, 0.6f, 1, 1};
-    ps->startSize = 0.45f;
-    ps->startLifetime = 0.35f;
-    ps->blend = ParticleBlend::Additive;
-    ps->startSpeed = 4;
+    particles::BoostFlame(*ps);
     flames[i] = ps;
   }
   bp.shiftParticle1 = flames[0];
@@ -239,12 +235,8 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
   GameObject* skid = Child(engine, rt, "SkidEffect", {0, -h0, 0});
   skid->SetActive(false);
   auto* skidPs = skid->AddComponent<ParticleSystem>();
+  particles::SkidSmoke(*skidPs, kSkidSmoke);
   skidPs->emissionEnabled = false;
-  skidPs->rateOverTime = 40;
-  skidPs->startColor = kSkidSmoke;
-  skidPs->startSize = 0.9f;
-  skidPs->startLifetime = 1.5f;
-  skidPs->startSpeed = 0.5f;
   bp.brakeParticlePrefab = skid;
   parts.skidTemplate = skid;
 

@@ -168,6 +168,43 @@ TEST(GlRenderer, FogTurnsFarThingsToTheHorizon) {
   EXPECT_NEAR(farBox.b, horizon.b, 0.08f);
 }
 
+TEST(GlRenderer, ASeeThroughBoxShowsAgainstTheSky) {
+  SW_RENDERER_OR_SKIP(renderer);
+  RenderScene s;
+  s.Add("Glass", meshes::Box({2, 2, 0.2f}), {0.9f, 0.1f, 0.1f, 0.5f}, {0, 3, 4});
+  Rgb seen = s.Seen(s.Render(*renderer), {0, 3, 3.8f});
+  EXPECT_GT(seen.r, seen.b + 0.1f) << "the sky painted over it";
+}
+
+// The screen is lit in bands, each with the lights that reach it: a lamp's pool must run on
+// across the bands' edges as if drawn in one go.
+TEST(GlRenderer, LightPoolsRunOnAcrossTheScreensBands) {
+  SW_RENDERER_OR_SKIP(renderer);
+  RenderScene s;
+  s.SetNight();
+  s.Add("Ground", meshes::Plane(80, 80, {0.5f, 0.5f, 0.5f, 1}), {1, 1, 1, 1}, {0, 0, 20});
+  s.camera->transform().localPosition = {0, 2, -4};
+  s.camera->transform().localRotation = Quat::Euler(15, 0, 0);
+  for (int i = 0; i < 6; ++i) {
+    GameObject* go = s.e->CreateObject("Lamp");
+    go->transform.localPosition = {i % 2 ? 3.0f : -3.0f, 1.5f, 2.0f + 5.0f * i};
+    auto* l = go->AddComponent<Light>();
+    l->range = 7;
+    l->intensity = 2;
+  }
+  Image img = s.Render(*renderer);
+  float worst = 0, lit = 0;
+  for (int band = 1; band < 4; ++band) {
+    int y = img.height - img.height * band / 4;  // rows from the top either side of the edge
+    for (int x = 0; x < img.width; ++x) {
+      worst = std::max(worst, std::fabs(img.At(x, y).Luma() - img.At(x, y - 1).Luma()));
+      lit = std::max(lit, img.At(x, y).Luma());
+    }
+  }
+  EXPECT_GT(lit, 0.3f);
+  EXPECT_LT(worst, 0.04f);
+}
+
 TEST(GlRenderer, ALampGlowsWithItsLight) {
   SW_RENDERER_OR_SKIP(renderer);
   RenderScene s;

@@ -7,6 +7,7 @@
 
 #include "support/AllocationCounter.h"
 #include "RenderFixture.h"
+#include "platform/render/ParticlePresets.h"
 
 // Every form that pairs with the plain delete below, so that code built elsewhere (Mesa's
 // shader compiler) never frees through another allocator than the one it got from.
@@ -27,12 +28,27 @@ TEST(GlRenderer, AFrameInSteadyStateAllocatesNothing) {
   }
   auto* ps = s.e->CreateObject("Smoke")->AddComponent<ParticleSystem>();
   ps->rateOverTime = 120;
+  // Every kind of particle: sorted smoke, local streaky flames, bursts from a system switched
+  // off and on, with some systems past their caps.
+  particles::SkidSmoke(*s.e->CreateObject("Skid")->AddComponent<ParticleSystem>());
+  auto* flame = s.e->CreateObject("Flame")->AddComponent<ParticleSystem>();
+  particles::BoostFlame(*flame);
+  flame->rateOverTime = 50;
+  GameObject* boom = particles::BuildExplosion(*s.e, nullptr);
+  auto* capped = s.e->CreateObject("Capped")->AddComponent<ParticleSystem>();
+  capped->maxParticles = 10;
+  capped->rateOverTime = 600;
   for (int i = 0; i < 90; ++i) {
     s.e.Frames(1);
     ASSERT_TRUE(renderer->RenderFrame(*s.e)) << renderer->lastError();
   }
   long allocations = 0;
   for (int i = 0; i < 30; ++i) {
+    if (i % 10 == 0) {
+      boom->SetActive(false);
+      boom->SetActive(true);
+    }
+    flame->transform().localPosition = {0, 0.5f, 0.1f * i};
     s.e.Frames(1);
     long at = test::AllocationCount();
     bool drawn = renderer->RenderFrame(*s.e);

@@ -6,6 +6,7 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
@@ -26,7 +27,11 @@ namespace {
 
 constexpr int kMaxPointLights = 16;
 constexpr int kMaxSpotLights = 4;
+// Screen cells that each light only what they show (see DrawMeshes); rows matter most, as a
+// road's lamps recede up the screen.
+constexpr int kCellRows = 4, kCellColumns = 1;
 constexpr int kMaxParticles = 8192;
+constexpr size_t kMaxEmitters = 512;  // particle systems drawn at once
 
 // ---------------------------------------------------------------- shaders
 // Written once for both OpenGL 3.3 core and OpenGL ES 3.0: only the first lines differ.
@@ -189,11 +194,11 @@ void main() {
 
 const char* const kParticleVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aCorner;
+layout(location = 1) in vec3 aCorner;  // -1..1 across the quad, and a random number per particle
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec3 vWorld;
-out vec2 vCorner;
+out vec3 vCorner;
 out vec4 vColor;
 void main() {
   vWorld = aPosition;
@@ -203,24 +208,40 @@ void main() {
 }
 )";
 
+// Soft round particles. Smoke is lit by the ambient and the sun as a ball would be (its normal
+// made up from the corner); glow is added, premultiplied, with a white-hot core.
 const char* const kParticleFragment = R"(
 in vec3 vWorld;
-in vec2 vCorner;
+in vec3 vCorner;
 in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
-uniform vec3 uLight;    // what lights smoke: ambient and some sun
-uniform int uAdditive;  // flames glow by themselves
+uniform vec3 uAmbient;
+uniform vec3 uSunDir;    // towards the sun
+uniform vec3 uSunColor;
+uniform vec3 uRight;     // the camera's axes, for the made-up normal
+uniform vec3 uUp;
+uniform vec3 uBack;
+uniform int uAdditive;
 void main() {
-  float r = length(vCorner);
-  float mask = 1.0 - smoothstep(0.35, 1.0, r);
+  vec2 q = vCorner.xy;
+  float r2 = dot(q, q);
+  if (r2 >= 1.0) discard;
   float keep = FogKeep(vWorld);
-  vec3 c;
   if (uAdditive == 1) {
-    c = vColor.rgb * keep;
+    float mask = (1.0 - r2) * (1.0 - r2);
+    float core = clamp(1.0 - r2 * 5.0, 0.0, 1.0);
+    vec3 c = mix(vColor.rgb, vec3(1.0), core * 0.75) * (mask + core * 0.5);
+    fragColor = vec4(c * (vColor.a * keep), 0.0);
   } else {
-    c = mix(uFogColor, Shoulder(vColor.rgb * uLight), keep);
+    // Thinner towards the rim, a little uneven from puff to puff (no trigonometry: it is
+    // the most fill-bound shader of a smoky frame).
+    float edge = 1.0 - r2;
+    float mask = edge * edge * (0.8 + 0.4 * vCorner.z * edge);
+    vec3 n = uRight * q.x + uUp * q.y + uBack * sqrt(edge);
+    float sun = 0.35 + 0.65 * max(dot(n, uSunDir), 0.0);
+    vec3 c = mix(uFogColor, Shoulder(vColor.rgb * (uAmbient + uSunColor * sun)), keep);
+    fragColor = vec4(c, vColor.a * mask);
   }
-  fragColor = vec4(c, vColor.a * mask);
 }
 )";
 
@@ -258,6 +279,8 @@ struct LitProgram {
   GLuint program = 0;
   LitUniforms u{};
   int points = 0, spots = 0;  // slots it has
+  uint64_t stamp = 0;         // frame whose values it has
+  uint32_t mask = ~0u;        // lights it has
 };
 
 struct SkyUniforms {
@@ -265,7 +288,7 @@ struct SkyUniforms {
 };
 
 struct ParticleUniforms {
-  GLint viewProj, cameraPos, fogColor, fog, light, additive;
+  GLint viewProj, cameraPos, fogColor, fog, ambient, sunDir, sunColor, right, up, back, additive;
 };
 
 struct GpuMesh {
@@ -286,6 +309,10 @@ struct DrawItem {
   bool unlit;
   bool mirrored;
   float distance;  // from the camera, for see-through ones
+  Vec3 centre;     // world bounds: a sphere, a box
+  float radius;
+  Vec3 boxMin, boxMax;
+  uint32_t lights;  // the lights whose range meets the box, as in LightCell
 };
 
 struct PointLight {
@@ -305,19 +332,40 @@ struct SpotLight {
   float score;
 };
 
+// A particle keeps what it was born with; how it changes over its life comes from its emitter's
+// slot. Local ones hold their position and velocity in the emitter's frame.
 struct Particle {
   Vec3 position;
   Vec3 velocity;
   float age;
   float lifetime;
   float size;
+  float seed;
   Color color;
-  bool additive;
+  uint32_t emitter;  // slot
+};
+
+// What the renderer remembers of a particle system: its pose (also after it is gone, so its
+// local particles stay put) and the look its particles follow.
+struct EmitterSlot {
+  uint32_t serial = 0;   // 0: free
+  bool seen = false;     // found this frame
+  bool posed = false;    // has had a pose before this frame
+  int alive = 0;
+  Vec3 position, previous;
+  Quat rotation;
+  ParticleBlend blend = ParticleBlend::Alpha;
+  ParticleSpace space = ParticleSpace::World;
+  Color endTint;
+  float sizeAtBirth = 1, sizeAtDeath = 1, fadeIn = 0, stretch = 0;
+  float gravity = 0, drag = 0;
+  Vec3 gravityStep;      // velocity added this step, in the particles' frame
+  float dragFactor = 1;  // velocity kept this step
 };
 
 struct ParticleVertex {
   float x, y, z;
-  float u, v;
+  float u, v, seed;
   float r, g, b, a;
 };
 
@@ -372,8 +420,9 @@ class GlRenderer final : public Renderer {
     auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     su_ = {u(sky_, "uInvViewProj"), u(sky_, "uTop"),      u(sky_, "uHorizon"), u(sky_, "uGround"),
            u(sky_, "uSunDir"),      u(sky_, "uSunColor"), u(sky_, "uSunCos")};
-    pu_ = {u(particle_, "uViewProj"), u(particle_, "uCameraPos"), u(particle_, "uFogColor"),
-           u(particle_, "uFog"),      u(particle_, "uLight"),     u(particle_, "uAdditive")};
+    pu_ = {u(particle_, "uViewProj"), u(particle_, "uCameraPos"), u(particle_, "uFogColor"), u(particle_, "uFog"),
+           u(particle_, "uAmbient"),  u(particle_, "uSunDir"),    u(particle_, "uSunColor"), u(particle_, "uRight"),
+           u(particle_, "uUp"),       u(particle_, "uBack"),      u(particle_, "uAdditive")};
 
     glGenVertexArrays(1, &emptyVao_);
 
@@ -396,13 +445,15 @@ class GlRenderer final : public Renderer {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glBindVertexArray(0);
 
     particles_.reserve(kMaxParticles);
     particleVertices_.reserve(static_cast<size_t>(kMaxParticles) * 4);
+    alphaOrder_.reserve(kMaxParticles);
+    emitters_.reserve(kMaxEmitters);
     opaque_.reserve(1024);
     transparent_.reserve(256);
     found_.reserve(1024);
@@ -413,7 +464,7 @@ class GlRenderer final : public Renderer {
   }
 
   // The program for these many lights (rounded up to a step), built the first time.
-  const LitProgram* LitFor(int points, int spots, std::string& error) {
+  LitProgram* LitFor(int points, int spots, std::string& error) {
     int pi = 0, si = 0;
     while (kPointSteps[pi] < points) ++pi;
     while (kSpotSteps[si] < spots) ++si;
@@ -492,8 +543,8 @@ class GlRenderer final : public Renderer {
       }
     }
 
-    if (!DrawMeshes(engine, settings, viewProj, camPos, fogColor, fog)) return false;
-    if (sky.on) DrawSky(sky, viewProj);
+    current_ = nullptr;
+    if (!DrawMeshes(engine, settings, sky, viewProj, camPos, fogColor, fog, w, h)) return false;
     DrawParticles(engine, *camera, settings, viewProj, camPos, fogColor, fog);
     // The interface over everything.
     stats_.drawCalls += ui_->Draw(engine, w, h);
@@ -718,6 +769,25 @@ class GlRenderer final : public Renderer {
     }
   }
 
+  // The item's world box and the sphere round it, and the lights that reach the box.
+  void WorldBounds(DrawItem& item, const MeshBounds& b) const {
+    const Mat4& m = item.model;
+    const Vec3 c = m.MultiplyPoint3x4(b.Centre()), e = b.Extents();
+    Vec3 half;
+    for (int i = 0; i < 3; ++i)
+      (&half.x)[i] = std::fabs(m(i, 0)) * e.x + std::fabs(m(i, 1)) * e.y + std::fabs(m(i, 2)) * e.z;
+    item.centre = c;
+    item.radius = half.Length();
+    item.boxMin = c - half;
+    item.boxMax = c + half;
+    item.lights = 0;
+    for (size_t i = 0; i < points_.size(); ++i)
+      if (SphereMeetsBox(points_[i].position, points_[i].range, item.boxMin, item.boxMax)) item.lights |= 1u << i;
+    for (size_t i = 0; i < spots_.size(); ++i)
+      if (SphereMeetsBox(spots_[i].position, spots_[i].range, item.boxMin, item.boxMax))
+        item.lights |= 1u << (16 + i);
+  }
+
   static bool Visible(const Mat4& viewProj, const Mat4& model, const MeshBounds& b) {
     Vec3 centre = model.MultiplyPoint3x4(b.Centre());
     Vec3 e = b.Extents();
@@ -737,8 +807,8 @@ class GlRenderer final : public Renderer {
     return true;
   }
 
-  bool DrawMeshes(Engine& engine, const RenderSettings& s, const Mat4& viewProj, const Vec3& camPos,
-                  const Vec3& fogColor, const float* fog) {
+  bool DrawMeshes(Engine& engine, const RenderSettings& s, const Sky& sky, const Mat4& viewProj, const Vec3& camPos,
+                  const Vec3& fogColor, const float* fog, int w, int h) {
     SweepMeshes();
     opaque_.clear();
     transparent_.clear();
@@ -768,7 +838,8 @@ class GlRenderer final : public Renderer {
       if (r.emissionFromLight)
         if (const Light* l = r.gameObject().GetComponent<Light>(); l && l->isActiveAndEnabled())
           item.emission += Rgb(l->color) * std::clamp(l->intensity, 0.0f, 1.0f);
-      item.distance = (item.model.MultiplyPoint3x4(g->bounds.Centre()) - camPos).SqrLength();
+      WorldBounds(item, g->bounds);
+      item.distance = (item.centre - camPos).SqrLength();
       if (item.color.a < 0.999f) {
         transparent_.push_back(item);
       } else {
@@ -780,30 +851,214 @@ class GlRenderer final : public Renderer {
     std::sort(transparent_.begin(), transparent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
-    const LitProgram* program = LitFor(static_cast<int>(points_.size()), static_cast<int>(spots_.size()), error_);
+    // The screen is drawn in cells, each with only the lights that can reach what it shows:
+    // a lamp's light ends at its range, so a lamp far down the road costs nothing to the pixels
+    // of the road near the camera. Each draw in a cell gets the lights whose range meets the part
+    // of the object inside the cell, and the program with the fewest slots that holds them.
+    // Without lamps there is one cell and nothing to choose.
+    const bool lamps = !points_.empty() || !spots_.empty();
+    const int rows = lamps ? kCellRows : 1, cols = lamps ? kCellColumns : 1;
+    const Mat4 invViewProj = viewProj.Inverse();
+    ++frameStamp_;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    if (rows * cols > 1) glEnable(GL_SCISSOR_TEST);
+    for (int pass = 0; pass < 2; ++pass) {
+      const std::vector<DrawItem>& items = pass == 0 ? opaque_ : transparent_;
+      if (items.empty()) continue;
+      if (pass == 1) {
+        // The sky behind what is solid first, so it does not paint over what is see-through.
+        if (sky.on) {
+          if (rows * cols > 1) glDisable(GL_SCISSOR_TEST);
+          DrawSky(sky, viewProj);
+          if (rows * cols > 1) glEnable(GL_SCISSOR_TEST);
+        }
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      }
+      for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col) {
+          LightCell cell = Cell(viewProj, invViewProj, col, row, cols, rows, w, h);
+          if (rows * cols > 1) glScissor(cell.x0, cell.y0, cell.x1 - cell.x0, cell.y1 - cell.y0);
+          for (const DrawItem& item : items) {
+            uint32_t mask = 0;
+            if (!CellLights(cell, item, mask)) continue;
+            if (!UseLitProgram(mask, s, viewProj, camPos, fogColor, fog)) return false;
+            Draw(item);
+          }
+        }
+    }
+    if (rows * cols > 1) glDisable(GL_SCISSOR_TEST);
+    if (transparent_.empty() && sky.on) DrawSky(sky, viewProj);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    return true;
+  }
+
+  // ---------------------------------------------------------------- light cells
+
+  struct Plane {
+    Vec3 n;
+    float d;  // inside where dot(n, p) + d >= 0
+    float Distance(const Vec3& p) const { return Vec3::Dot(n, p) + d; }
+  };
+
+  struct LightCell {
+    int x0, y0, x1, y1;  // pixels, GL's lower-left origin
+    Plane planes[6];     // left, right, bottom, top, near, far
+    Vec3 corners[8];
+    uint32_t lights = 0;  // bit i: point light i; bit 16 + i: spot light i, whose range meets the cell
+  };
+
+  static Plane PlaneOf(float a, float b, float c, float d) {
+    float len = std::sqrt(a * a + b * b + c * c);
+    if (len < 1e-12f) return {{0, 0, 0}, 1};
+    return {{a / len, b / len, c / len}, d / len};
+  }
+
+  // The part of the view frustum seen through pixels [x0, x1) x [y0, y1), widened by a pixel.
+  LightCell Cell(const Mat4& m, const Mat4& inv, int col, int row, int cols, int rows, int w, int h) const {
+    LightCell cell;
+    cell.x0 = w * col / cols;
+    cell.x1 = w * (col + 1) / cols;
+    cell.y0 = h * row / rows;
+    cell.y1 = h * (row + 1) / rows;
+    const float nx0 = 2.0f * (cell.x0 - 1) / w - 1, nx1 = 2.0f * (cell.x1 + 1) / w - 1;
+    const float ny0 = 2.0f * (cell.y0 - 1) / h - 1, ny1 = 2.0f * (cell.y1 + 1) / h - 1;
+    auto r = [&m](int i, int j) { return m(i, j); };
+    auto plane = [&](float s0, int i, float s3) {  // s0 * row i + s3 * row 3 >= 0
+      return PlaneOf(s0 * r(i, 0) + s3 * r(3, 0), s0 * r(i, 1) + s3 * r(3, 1), s0 * r(i, 2) + s3 * r(3, 2),
+                     s0 * r(i, 3) + s3 * r(3, 3));
+    };
+    cell.planes[0] = plane(1, 0, -nx0);
+    cell.planes[1] = plane(-1, 0, nx1);
+    cell.planes[2] = plane(1, 1, -ny0);
+    cell.planes[3] = plane(-1, 1, ny1);
+    cell.planes[4] = plane(1, 2, 1);
+    cell.planes[5] = plane(-1, 2, 1);
+    for (int k = 0; k < 8; ++k)
+      cell.corners[k] = inv.MultiplyPoint({k & 1 ? nx1 : nx0, k & 2 ? ny1 : ny0, k & 4 ? 1.0f : -1.0f});
+    for (size_t i = 0; i < points_.size(); ++i)
+      if (SphereInCell(cell, points_[i].position, points_[i].range)) cell.lights |= 1u << i;
+    for (size_t i = 0; i < spots_.size(); ++i)
+      if (SphereInCell(cell, spots_[i].position, spots_[i].range)) cell.lights |= 1u << (16 + i);
+    return cell;
+  }
+
+  static bool SphereInCell(const LightCell& cell, const Vec3& c, float r) {
+    for (const Plane& p : cell.planes)
+      if (p.Distance(c) < -r) return false;
+    return true;
+  }
+
+  static bool SphereMeetsBox(const Vec3& c, float r, const Vec3& lo, const Vec3& hi) {
+    float dx = std::max({lo.x - c.x, 0.0f, c.x - hi.x}), dy = std::max({lo.y - c.y, 0.0f, c.y - hi.y}),
+          dz = std::max({lo.z - c.z, 0.0f, c.z - hi.z});
+    return dx * dx + dy * dy + dz * dz <= r * r;
+  }
+
+  // Whether the item shows in the cell, and which of the cell's lights reach the part of it in
+  // the cell: its world box cut down to the cell's frustum (the box's faces clipped by the
+  // cell's planes, and the cell's corners inside the box), then each light's range against that.
+  bool CellLights(const LightCell& cell, const DrawItem& item, uint32_t& mask) const {
+    for (const Plane& p : cell.planes)
+      if (p.Distance(item.centre) < -item.radius) return false;
+    mask = 0;
+    uint32_t candidates = cell.lights & item.lights;
+    if (!candidates) return true;
+    const Vec3 &lo = item.boxMin, &hi = item.boxMax;
+    Vec3 cutMin{1e30f, 1e30f, 1e30f}, cutMax{-1e30f, -1e30f, -1e30f};
+    auto grow = [&](const Vec3& p) {
+      cutMin = {std::min(cutMin.x, p.x), std::min(cutMin.y, p.y), std::min(cutMin.z, p.z)};
+      cutMax = {std::max(cutMax.x, p.x), std::max(cutMax.y, p.y), std::max(cutMax.z, p.z)};
+    };
+    for (int axis = 0; axis < 3; ++axis)
+      for (int side = 0; side < 2; ++side) {
+        // One face of the box as a quad, clipped plane by plane.
+        Vec3 poly[12], next[12];
+        int n = 4;
+        for (int k = 0; k < 4; ++k) {
+          float u = (k == 1 || k == 2) ? 1.0f : 0.0f, v = k >= 2 ? 1.0f : 0.0f;
+          float c[3];
+          c[axis] = side ? 1.0f : 0.0f;
+          c[(axis + 1) % 3] = u;
+          c[(axis + 2) % 3] = v;
+          poly[k] = {c[0] ? hi.x : lo.x, c[1] ? hi.y : lo.y, c[2] ? hi.z : lo.z};
+        }
+        for (const Plane& pl : cell.planes) {
+          int m = 0;
+          for (int k = 0; k < n; ++k) {
+            const Vec3& a = poly[k];
+            const Vec3& b = poly[(k + 1) % n];
+            float da = pl.Distance(a), db = pl.Distance(b);
+            if (da >= 0) next[m++] = a;
+            if ((da >= 0) != (db >= 0) && m < 12) next[m++] = a + (b - a) * (da / (da - db));
+          }
+          n = m;
+          std::copy_n(next, n, poly);
+          if (n == 0) break;
+        }
+        for (int k = 0; k < n; ++k) grow(poly[k]);
+      }
+    for (const Vec3& c : cell.corners)
+      if (c.x >= lo.x && c.x <= hi.x && c.y >= lo.y && c.y <= hi.y && c.z >= lo.z && c.z <= hi.z) grow(c);
+    if (cutMin.x > cutMax.x) return true;  // only grazes the cell: nothing of it to light there
+    for (uint32_t bits = candidates; bits; bits &= bits - 1) {
+      int i = std::countr_zero(bits);
+      bool spot = i >= 16;
+      const Vec3& c = spot ? spots_[static_cast<size_t>(i - 16)].position : points_[static_cast<size_t>(i)].position;
+      float r = spot ? spots_[static_cast<size_t>(i - 16)].range : points_[static_cast<size_t>(i)].range;
+      if (SphereMeetsBox(c, r, cutMin, cutMax)) mask |= 1u << i;
+    }
+    return true;
+  }
+
+  // The program for these lights, current and with this frame's values; the lights' uniforms
+  // are written only when they differ from what the program last drew with.
+  bool UseLitProgram(uint32_t mask, const RenderSettings& s, const Mat4& viewProj, const Vec3& camPos,
+                     const Vec3& fogColor, const float* fog) {
+    const int np = std::popcount(mask & 0xffffu), ns = std::popcount(mask >> 16);
+    LitProgram* program = LitFor(np, ns, error_);
     if (!program) return false;
     const LitUniforms& lu = program->u;
-    lu_ = &lu;
-    glUseProgram(program->program);
-    glUniformMatrix4fv(lu.viewProj, 1, GL_FALSE, viewProj.m);
-    glUniform3f(lu.cameraPos, camPos.x, camPos.y, camPos.z);
-    glUniform3f(lu.fogColor, fogColor.x, fogColor.y, fogColor.z);
-    glUniform4fv(lu.fog, 1, fog);
-    glUniform3f(lu.sunDir, sunDir_.x, sunDir_.y, sunDir_.z);
-    glUniform3f(lu.sunColor, sunColor_.x, sunColor_.y, sunColor_.z);
-    const float k = std::max(s.ambientIntensity, 0.0f);
-    Vec3 sky = Rgb(s.ambientLight) * k, eq = Rgb(s.ambientEquatorColor) * k, gr = Rgb(s.ambientGroundColor) * k;
-    glUniform1i(lu.trilight, s.ambientMode == AmbientMode::Trilight ? 1 : 0);
-    glUniform3f(lu.ambientSky, sky.x, sky.y, sky.z);
-    glUniform3f(lu.ambientEquator, eq.x, eq.y, eq.z);
-    glUniform3f(lu.ambientGround, gr.x, gr.y, gr.z);
+    if (program != current_) {
+      glUseProgram(program->program);
+      current_ = program;
+      lu_ = &lu;
+    }
+    if (program->stamp != frameStamp_) {
+      program->stamp = frameStamp_;
+      program->mask = ~0u;
+      glUniformMatrix4fv(lu.viewProj, 1, GL_FALSE, viewProj.m);
+      glUniform3f(lu.cameraPos, camPos.x, camPos.y, camPos.z);
+      glUniform3f(lu.fogColor, fogColor.x, fogColor.y, fogColor.z);
+      glUniform4fv(lu.fog, 1, fog);
+      glUniform3f(lu.sunDir, sunDir_.x, sunDir_.y, sunDir_.z);
+      glUniform3f(lu.sunColor, sunColor_.x, sunColor_.y, sunColor_.z);
+      const float k = std::max(s.ambientIntensity, 0.0f);
+      Vec3 sky = Rgb(s.ambientLight) * k, eq = Rgb(s.ambientEquatorColor) * k, gr = Rgb(s.ambientGroundColor) * k;
+      glUniform1i(lu.trilight, s.ambientMode == AmbientMode::Trilight ? 1 : 0);
+      glUniform3f(lu.ambientSky, sky.x, sky.y, sky.z);
+      glUniform3f(lu.ambientEquator, eq.x, eq.y, eq.z);
+      glUniform3f(lu.ambientGround, gr.x, gr.y, gr.z);
+    }
+    if (program->mask == mask) return true;
+    program->mask = mask;
     // Every slot of the program is written; the unused ones stay black and far away.
     float pr[kMaxPointLights * 4], pc[kMaxPointLights * 3];
+    uint32_t bits = mask & 0xffffu;
     for (int i = 0; i < program->points; ++i) {
       float* a = pr + i * 4;
       float* b = pc + i * 3;
-      if (i < static_cast<int>(points_.size())) {
-        const PointLight& p = points_[static_cast<size_t>(i)];
+      if (bits) {
+        const PointLight& p = points_[static_cast<size_t>(std::countr_zero(bits))];
+        bits &= bits - 1;
         a[0] = p.position.x, a[1] = p.position.y, a[2] = p.position.z, a[3] = 1.0f / (p.range * p.range);
         b[0] = p.color.x, b[1] = p.color.y, b[2] = p.color.z;
       } else {
@@ -816,12 +1071,14 @@ class GlRenderer final : public Renderer {
       glUniform3fv(lu.pointColor, program->points, pc);
     }
     float sr[kMaxSpotLights * 4], sd[kMaxSpotLights * 4], sc[kMaxSpotLights * 4];
+    bits = mask >> 16;
     for (int i = 0; i < program->spots; ++i) {
       float* a = sr + i * 4;
       float* b = sd + i * 4;
       float* c = sc + i * 4;
-      if (i < static_cast<int>(spots_.size())) {
-        const SpotLight& p = spots_[static_cast<size_t>(i)];
+      if (bits) {
+        const SpotLight& p = spots_[static_cast<size_t>(std::countr_zero(bits))];
+        bits &= bits - 1;
         a[0] = p.position.x, a[1] = p.position.y, a[2] = p.position.z, a[3] = 1.0f / (p.range * p.range);
         b[0] = p.direction.x, b[1] = p.direction.y, b[2] = p.direction.z, b[3] = p.cosOuter;
         c[0] = p.color.x, c[1] = p.color.y, c[2] = p.color.z, c[3] = p.cosInner;
@@ -836,23 +1093,6 @@ class GlRenderer final : public Renderer {
       glUniform4fv(lu.spotDirCos, program->spots, sd);
       glUniform4fv(lu.spotColorCos, program->spots, sc);
     }
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
-    for (const DrawItem& item : opaque_) Draw(item);
-    if (!transparent_.empty()) {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-      for (const DrawItem& item : transparent_) Draw(item);
-      glDepthMask(GL_TRUE);
-      glDisable(GL_BLEND);
-    }
-    glBindVertexArray(0);
     return true;
   }
 
@@ -913,10 +1153,39 @@ class GlRenderer final : public Renderer {
 
   // ---------------------------------------------------------------- particles
 
+  // The slot that follows this system, made when it is first seen; null when all are taken.
+  EmitterSlot* SlotFor(const ParticleSystem& ps) {
+    EmitterSlot* free = nullptr;
+    for (EmitterSlot& e : emitters_) {
+      if (e.serial == ps.serial()) return &e;
+      if (!free && e.serial == 0) free = &e;
+    }
+    if (!free) {
+      if (emitters_.size() >= kMaxEmitters) return nullptr;
+      free = &emitters_.emplace_back();
+    }
+    *free = {};
+    free->serial = ps.serial();
+    return free;
+  }
+
+  // A point in the unit ball, for where a particle is born.
+  Vec3 InBall() {
+    for (;;) {
+      Vec3 v{random_.Next() * 2 - 1, random_.Next() * 2 - 1, random_.Next() * 2 - 1};
+      if (v.SqrLength() <= 1) return v;
+    }
+  }
+
+  float Spread(const ParticleSpread& s) { return s.min + (s.max - s.min) * random_.Next(); }
+
   void SimulateParticles(Engine& engine) {
     const Time& time = engine.time();
     // A new scene: what the old one emitted is not drawn on over it.
-    if (time.timeSinceLevelLoad() < lastSinceLoad_) particles_.clear();
+    if (time.timeSinceLevelLoad() < lastSinceLoad_) {
+      particles_.clear();
+      emitters_.clear();
+    }
     lastSinceLoad_ = time.timeSinceLevelLoad();
     if (time.frameCount() == lastParticleFrame_) return;  // drawn again without a new frame
     lastParticleFrame_ = time.frameCount();
@@ -925,46 +1194,116 @@ class GlRenderer final : public Renderer {
                                      : static_cast<float>(std::max(time.time() - lastParticleTime_, 0.0));
     lastParticleTime_ = time.time();
 
-    const float drag = std::exp(-1.5f * dt);
-    for (size_t i = 0; i < particles_.size();) {
-      Particle& p = particles_[i];
-      p.age += dt;
-      if (p.age >= p.lifetime) {
-        p = particles_.back();
-        particles_.pop_back();
-        continue;
-      }
-      p.position += p.velocity * dt;
-      p.velocity *= drag;
-      ++i;
-    }
-
+    // The systems' poses and looks this frame; the slots of systems gone keep their last ones.
+    for (EmitterSlot& e : emitters_) e.seen = false;
     found_.clear();
     engine.FindComponentsByClass("ParticleSystem", found_);
     for (Component* c : found_) {
       if (!c->isActiveAndEnabled()) continue;
       const auto& ps = *static_cast<const ParticleSystem*>(c);
+      EmitterSlot* e = SlotFor(ps);
+      if (!e) continue;
+      const Transform& t = ps.transform();
+      e->seen = true;
+      e->previous = e->posed ? e->position : t.position();
+      e->position = t.position();
+      e->rotation = t.rotation();
+      e->posed = true;
+      e->blend = ps.blend;
+      e->space = ps.simulationSpace;
+      e->endTint = ps.endColor;
+      const bool glow = ps.blend == ParticleBlend::Additive;
+      e->sizeAtBirth = ps.sizeAtBirth >= 0 ? ps.sizeAtBirth : (glow ? 1.0f : 0.6f);
+      e->sizeAtDeath = ps.sizeAtDeath >= 0 ? ps.sizeAtDeath : (glow ? 0.5f : 1.4f);
+      e->fadeIn = std::clamp(ps.fadeIn, 0.0f, 1.0f);
+      e->stretch = std::max(ps.stretch, 0.0f);
+      e->gravity = ps.gravityModifier;
+      e->drag = std::max(ps.drag, 0.0f);
+    }
+    for (EmitterSlot& e : emitters_) {
+      if (!e.serial) continue;
+      Vec3 g{0, -9.81f * e.gravity * dt, 0};
+      e.gravityStep = e.space == ParticleSpace::Local ? e.rotation.Inverse() * g : g;
+      e.dragFactor = std::exp(-e.drag * dt);
+    }
+
+    for (size_t i = 0; i < particles_.size();) {
+      Particle& p = particles_[i];
+      p.age += dt;
+      if (p.age >= p.lifetime) {
+        --emitters_[p.emitter].alive;
+        p = particles_.back();
+        particles_.pop_back();
+        continue;
+      }
+      const EmitterSlot& e = emitters_[p.emitter];
+      p.velocity += e.gravityStep;
+      p.velocity *= e.dragFactor;
+      p.position += p.velocity * dt;
+      ++i;
+    }
+    // Slots of systems that are gone and have nothing left alive are free again.
+    for (EmitterSlot& e : emitters_)
+      if (e.serial && !e.seen && e.alive == 0) e.serial = 0;
+
+    for (Component* c : found_) {
+      if (!c->isActiveAndEnabled()) continue;
+      const auto& ps = *static_cast<const ParticleSystem*>(c);
       int born = ps.emittedThisFrame();
       if (born <= 0 || ps.startLifetime <= 0) continue;
-      const Transform& t = ps.transform();
-      const Vec3 origin = t.position();
-      const Quat rot = t.rotation();
+      EmitterSlot* e = SlotFor(ps);
+      if (!e) continue;
+      born = std::min(born, std::max(ps.maxParticles, 0) - e->alive);
+      born = std::min(born, kMaxParticles - static_cast<int>(particles_.size()));
+      const bool local = e->space == ParticleSpace::Local;
       const float cone = std::clamp(ps.shapeAngle, 0.0f, 180.0f) * 3.14159265f / 180.0f;
-      for (int k = 0; k < born && particles_.size() < kMaxParticles; ++k) {
-        float theta = cone * std::sqrt(random_.Next());
-        float phi = 6.2831853f * random_.Next();
-        Vec3 local{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
+      const float radius = std::max(ps.shapeRadius, 0.0f);
+      const uint32_t slot = static_cast<uint32_t>(e - emitters_.data());
+      for (int k = 0; k < born; ++k) {
+        Vec3 dir, at;
+        switch (ps.shape) {
+          case ParticleShape::Cone: {
+            float theta = cone * std::sqrt(random_.Next());
+            float phi = 6.2831853f * random_.Next();
+            dir = {std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
+            if (radius > 0) {
+              Vec3 b = InBall();
+              at = Vec3{b.x, b.y, 0} * radius;
+            }
+            break;
+          }
+          case ParticleShape::Sphere:
+            dir = InBall().Normalized();
+            if (dir.SqrLength() < 0.5f) dir = {0, 1, 0};
+            at = InBall() * radius;
+            break;
+          case ParticleShape::Ring: {
+            float phi = 6.2831853f * random_.Next();
+            dir = {std::cos(phi), std::sin(phi), 0};
+            at = dir * radius;
+            break;
+          }
+        }
         Particle p;
-        p.velocity = rot * local * ps.startSpeed;
+        p.velocity = dir * (ps.startSpeed * Spread(ps.speedSpread));
         // Spread over the frame, so a burst from a moving emitter does not clump.
-        p.age = random_.Next() * dt;
-        p.position = origin + p.velocity * p.age;
-        p.lifetime = ps.startLifetime;
-        p.size = ps.startSize;
+        float back = random_.Next();
+        p.age = back * dt;
+        if (local) {
+          p.position = at + p.velocity * p.age;
+        } else {
+          p.velocity = e->rotation * p.velocity;
+          Vec3 origin = e->position + (e->previous - e->position) * back;
+          p.position = origin + e->rotation * at + p.velocity * p.age;
+        }
+        p.lifetime = std::max(ps.startLifetime * Spread(ps.lifetimeSpread), 1e-3f);
+        p.size = std::max(ps.startSize * Spread(ps.sizeSpread), 0.0f);
+        p.seed = random_.Next();
         p.color = ps.startColor;
-        p.additive = ps.blend == ParticleBlend::Additive;
+        p.emitter = slot;
         particles_.push_back(p);
       }
+      e->alive += std::max(born, 0);
     }
   }
 
@@ -973,26 +1312,23 @@ class GlRenderer final : public Renderer {
     SimulateParticles(engine);
     stats_.particles = static_cast<int>(particles_.size());
     if (particles_.empty()) return;
-    const Vec3 right = camera.transform().right(), up = camera.transform().up();
-    particleVertices_.clear();
-    size_t alphaCount = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-      for (const Particle& p : particles_) {
-        if (p.additive != (pass == 1)) continue;
-        float t = p.age / p.lifetime;
-        float fade = std::min(1.0f, t * 10.0f) * (1.0f - t);
-        float size = p.additive ? p.size * (1.0f - 0.5f * t) : p.size * (0.6f + 0.8f * t);
-        Vec3 r = right * (size * 0.5f), u = up * (size * 0.5f);
-        const Color& c = p.color;
-        float a = c.a * fade;
-        const Vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
-        const float uv[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-        for (int k = 0; k < 4; ++k)
-          particleVertices_.push_back(
-              {corners[k].x, corners[k].y, corners[k].z, uv[k][0], uv[k][1], c.r, c.g, c.b, a});
-      }
-      if (pass == 0) alphaCount = particleVertices_.size() / 4;
+    const Transform& ct = camera.transform();
+    const Vec3 right = ct.right(), up = ct.up(), forward = ct.forward();
+    // Smoke far to near, so near puffs cover far ones; glow adds up in any order, after it.
+    alphaOrder_.clear();
+    for (uint32_t i = 0; i < particles_.size(); ++i) {
+      const Particle& p = particles_[i];
+      const EmitterSlot& e = emitters_[p.emitter];
+      if (e.blend != ParticleBlend::Alpha) continue;
+      Vec3 w = e.space == ParticleSpace::Local ? e.position + e.rotation * p.position : p.position;
+      alphaOrder_.push_back({Vec3::Dot(w - camPos, forward), i});
     }
+    std::sort(alphaOrder_.begin(), alphaOrder_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    particleVertices_.clear();
+    for (const auto& entry : alphaOrder_) AddParticleQuad(particles_[entry.second], camPos, right, up);
+    const size_t alphaCount = alphaOrder_.size();
+    for (const Particle& p : particles_)
+      if (emitters_[p.emitter].blend == ParticleBlend::Additive) AddParticleQuad(p, camPos, right, up);
     const size_t total = particleVertices_.size() / 4;
 
     glUseProgram(particle_);
@@ -1000,8 +1336,14 @@ class GlRenderer final : public Renderer {
     glUniform3f(pu_.cameraPos, camPos.x, camPos.y, camPos.z);
     glUniform3f(pu_.fogColor, fogColor.x, fogColor.y, fogColor.z);
     glUniform4fv(pu_.fog, 1, fog);
-    Vec3 light = Min1(Rgb(s.ambientLight) * std::max(s.ambientIntensity, 0.0f) + sunColor_ * 0.6f);
-    glUniform3f(pu_.light, light.x, light.y, light.z);
+    Vec3 ambient = Min1(Rgb(s.ambientLight) * std::max(s.ambientIntensity, 0.0f));
+    Vec3 sun = Min1(sunColor_) * 0.6f;
+    glUniform3f(pu_.ambient, ambient.x, ambient.y, ambient.z);
+    glUniform3f(pu_.sunDir, sunDir_.x, sunDir_.y, sunDir_.z);
+    glUniform3f(pu_.sunColor, sun.x, sun.y, sun.z);
+    glUniform3f(pu_.right, right.x, right.y, right.z);
+    glUniform3f(pu_.up, up.x, up.y, up.z);
+    glUniform3f(pu_.back, -forward.x, -forward.y, -forward.z);
 
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
@@ -1021,7 +1363,7 @@ class GlRenderer final : public Renderer {
       ++stats_.drawCalls;
     }
     if (total > alphaCount) {
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      glBlendFunc(GL_ONE, GL_ONE);
       glUniform1i(pu_.additive, 1);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((total - alphaCount) * 6), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(alphaCount * 6 * sizeof(uint32_t)));
@@ -1032,9 +1374,52 @@ class GlRenderer final : public Renderer {
     glBindVertexArray(0);
   }
 
+  // One camera-facing quad; a particle with stretch is drawn long along its motion on screen.
+  void AddParticleQuad(const Particle& p, const Vec3& camPos, const Vec3& right, const Vec3& up) {
+    const EmitterSlot& e = emitters_[p.emitter];
+    const bool local = e.space == ParticleSpace::Local;
+    const Vec3 pos = local ? e.position + e.rotation * p.position : p.position;
+    const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+    const float fade = e.fadeIn > 0 ? std::min(1.0f, t / e.fadeIn) : 1.0f;
+    const float size = p.size * (e.sizeAtBirth + (e.sizeAtDeath - e.sizeAtBirth) * t);
+    const Color& c0 = p.color;
+    const Color c1{c0.r * e.endTint.r, c0.g * e.endTint.g, c0.b * e.endTint.b, c0.a * e.endTint.a};
+    const Color c{c0.r + (c1.r - c0.r) * t, c0.g + (c1.g - c0.g) * t, c0.b + (c1.b - c0.b) * t,
+                  (c0.a + (c1.a - c0.a) * t) * fade};
+    Vec3 a = right * (size * 0.5f), b = up * (size * 0.5f);
+    if (e.stretch > 0) {
+      Vec3 v = local ? e.rotation * p.velocity : p.velocity;
+      Vec3 view = pos - camPos;
+      float viewLen = view.Length();
+      if (viewLen > 1e-4f) {
+        view = view / viewLen;
+        Vec3 across = v - view * Vec3::Dot(v, view);  // the motion as the camera sees it
+        float len = across.Length();
+        float extra = len * e.stretch;
+        if (extra > size * 0.05f) {
+          Vec3 along = across / len;
+          a = along * (size * 0.5f + extra * 0.5f);
+          b = Vec3::Cross(view, along) * (size * 0.5f);
+        }
+      }
+    }
+    // Drawn a little towards the camera, so puffs on the ground are not cut off by it.
+    const Vec3 toCamera = camPos - pos;
+    const float camDist = toCamera.Length();
+    const Vec3 lift = camDist > 1e-4f ? toCamera * (std::min(size * 0.5f, camDist * 0.5f) / camDist) : Vec3{};
+    const Vec3 at = pos + lift;
+    const Vec3 corners[4] = {at - a - b, at + a - b, at + a + b, at - a + b};
+    const float uv[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int k = 0; k < 4; ++k)
+      particleVertices_.push_back(
+          {corners[k].x, corners[k].y, corners[k].z, uv[k][0], uv[k][1], p.seed, c.r, c.g, c.b, c.a});
+  }
+
   std::unique_ptr<GlContext> context_;
   LitProgram lit_[4][3];
   const LitUniforms* lu_ = nullptr;  // of the program drawing now
+  LitProgram* current_ = nullptr;
+  uint64_t frameStamp_ = 0;
   GLuint sky_ = 0, particle_ = 0;
   SkyUniforms su_{};
   ParticleUniforms pu_{};
@@ -1056,6 +1441,8 @@ class GlRenderer final : public Renderer {
 
   std::vector<Particle> particles_;
   std::vector<ParticleVertex> particleVertices_;
+  std::vector<std::pair<float, uint32_t>> alphaOrder_;  // depth, particle
+  std::vector<EmitterSlot> emitters_;
   FastRandom random_;
   int64_t lastParticleFrame_ = -1;
   double lastParticleTime_ = -1;
