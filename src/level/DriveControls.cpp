@@ -162,12 +162,12 @@ DriveControls* BuildDriveControls(Engine& e) {
   Button* back1 =
       Pad(e, "Back1", &first->transform, Placed(kLowerRight, {-210, 40, 0}, {140, 150, 0}), "Pedal", back, 180);
   Button* hand1 =
-      Pad(e, "Brake1", &first->transform, Placed(kLowerRight, {-370, 40, 0}, {140, 150, 0}), "Circle", hand, 0, "P");
+      Pad(e, "Brake1", &first->transform, Placed(kLowerRight, {-370, 40, 0}, {140, 150, 0}), "Ring", hand, 0, "P");
   GameObject* second = Group(e, "PedalsSecond", r);
   Button* gas2 = Pad(e, "Accelerate2", &second->transform, Placed(kLowerRight, {-30, 200, 0}, {150, 150, 0}), "ArrowUp", go);
   Button* back2 = Pad(e, "Back2", &second->transform, Placed(kLowerRight, {-30, 30, 0}, {150, 150, 0}), "ArrowDown", back);
   Button* hand2 =
-      Pad(e, "Brake2", &second->transform, Placed(kLowerRight, {-200, 30, 0}, {150, 150, 0}), "Circle", hand, 0, "P");
+      Pad(e, "Brake2", &second->transform, Placed(kLowerRight, {-200, 30, 0}, {150, 150, 0}), "Ring", hand, 0, "P");
   input->pedalSets = {MobileDriveInput::PedalSet{gas1, back1, hand1}, MobileDriveInput::PedalSet{gas2, back2, hand2}};
   controls->pedals = {first, second};
   input->slots = {gas1, back1, hand1, leftC, rightC};

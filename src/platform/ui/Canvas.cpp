@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sw {
 
@@ -50,41 +51,78 @@ Color Canvas::ButtonTint(const Button& button) {
   return {1, 1, 1, 1};
 }
 
+float Canvas::TurnOf(const GameObject& object) {
+  float turn = -object.transform.localRotation.EulerAngles().z;  // [0, 360) anticlockwise
+  if (turn <= -180) turn += 360;
+  return turn;
+}
+
 void Canvas::Layout(const Engine& engine, int width, int height) {
   items_.clear();
   scale_ = ScaleFor(width, height);
   const PixelRect canvas = CanvasRect(width, height);
+  const Frame root{canvas, canvas.x + canvas.w * 0.5f, canvas.y + canvas.h * 0.5f, 0};
   for (const auto& object : engine.objects())
-    if (!object->destroyed() && !object->transform.parent()) Visit(*object, canvas);
+    if (!object->destroyed() && !object->transform.parent()) Visit(*object, root);
 }
 
-void Canvas::Visit(const GameObject& object, const PixelRect& parent) {
+void Canvas::Visit(const GameObject& object, const Frame& parent) {
   if (object.destroyed() || !object.activeInHierarchy()) return;
   const Button* button = object.GetComponent<Button>();
   const Image* image = object.GetComponent<Image>();
-  PixelRect own = parent;
+  Frame own = parent;
   bool hasOwn = false;
+  float turn = 0;
+  // Turning a whole frame about its pivot and then the widget about its own is one turn by the
+  // sum about the widget's pivot, once that pivot has been carried round the frame's.
+  const float a = parent.rotation * (3.14159265f / 180.0f), cosA = std::cos(a), sinA = std::sin(a);
   for (const auto& c : object.components()) {
     if (c->destroyed()) continue;
     const RectLayout* layout = LayoutOf(*c);
     if (!layout) continue;
-    const PixelRect r = Resolve(*layout, parent, scale_);
+    PixelRect r = Resolve(*layout, parent.rect, scale_);
+    float px = r.x + r.w * layout->pivot.x, py = r.y + r.h * (1 - layout->pivot.y);
+    auto carry = [&](float cx, float cy, float c, float s) {
+      const float dx = px - cx, dy = py - cy;
+      const float tx = cx + dx * c - dy * s, ty = cy + dx * s + dy * c;
+      r.x += tx - px;
+      r.y += ty - py;
+      px = tx;
+      py = ty;
+    };
+    if (parent.rotation != 0) carry(parent.pivotX, parent.pivotY, cosA, sinA);
     if (!hasOwn) {
-      own = r;
+      turn = TurnOf(object);
+      own = {r, px, py, parent.rotation + turn};
       hasOwn = true;
+    } else if (turn != 0) {
+      // A second widget of a turned object goes round with the object's own pivot.
+      const float b = turn * (3.14159265f / 180.0f);
+      carry(own.pivotX, own.pivotY, std::cos(b), std::sin(b));
     }
     if (!Drawn(*c)) continue;
+    CanvasItem item;
+    item.rect = r;
+    item.rotation = own.rotation;
+    item.pivotX = px;
+    item.pivotY = py;
     if (auto* t = dynamic_cast<const Text*>(c.get())) {
-      items_.push_back({CanvasItemKind::Text, t, nullptr, r});
+      item.kind = CanvasItemKind::Text;
+      item.widget = t;
     } else if (auto* i = dynamic_cast<const Image*>(c.get())) {
-      const Button* b = button && Drawn(*button) ? button : nullptr;
-      items_.push_back({CanvasItemKind::Image, i, b, r});
+      item.kind = CanvasItemKind::Image;
+      item.widget = i;
+      item.button = button && Drawn(*button) ? button : nullptr;
     } else if (auto* b = dynamic_cast<const Button*>(c.get())) {
       // A button with an image shows as that image; one without gets a plain quad.
-      if (!image || !Drawn(*image)) items_.push_back({CanvasItemKind::Button, b, b, r});
+      if (image && Drawn(*image)) continue;
+      item.kind = CanvasItemKind::Button;
+      item.widget = item.button = b;
     } else if (auto* sl = dynamic_cast<const Slider*>(c.get())) {
-      items_.push_back({CanvasItemKind::Slider, sl, nullptr, r, sl});
+      item.kind = CanvasItemKind::Slider;
+      item.widget = item.slider = sl;
     }
+    items_.push_back(item);
   }
   for (const Transform* child : object.transform.children()) Visit(child->gameObject(), own);
 }

@@ -29,8 +29,14 @@ struct CanvasItem {
   CanvasItemKind kind = CanvasItemKind::Image;
   const Component* widget = nullptr;  // the Image, Button or Text
   const Button* button = nullptr;     // the object's button, for its tint and for pointers
+  // Unturned: a turned widget is drawn as this rect turned by `rotation` about its pivot. Hit
+  // tests use the rect as it is, axis-aligned (close enough for round and square controls).
   PixelRect rect;
   const Slider* slider = nullptr;     // the slider, for its look and for pointers
+  // Degrees, clockwise as seen: the z turns of the object and its widget ancestors added up (a
+  // positive z Euler angle turns anticlockwise, as on a y-up canvas).
+  float rotation = 0;
+  float pivotX = 0, pivotY = 0;  // target pixels, y down: the layout's pivot in `rect`
 };
 
 class Canvas {
@@ -51,14 +57,25 @@ class Canvas {
   // Lays out the active, enabled widgets of the scene in draw order: hierarchy order (parents
   // before children), roots and siblings in creation order. A widget's rect is relative to the
   // nearest ancestor object with a widget, else to the canvas; an object's own rect is that of
-  // its first widget.
+  // its first widget. An object with a widget turns (its localRotation's z) about its own
+  // pivot, carrying its children round with it; objects without widgets pass their parent's
+  // frame on and their own turn is not seen, as they have no rect to turn about.
   void Layout(const Engine& engine, int width, int height);
+
+  // The z turn of an object as the canvas draws it: degrees clockwise as seen, in (-180, 180].
+  static float TurnOf(const GameObject& object);
 
   const std::vector<CanvasItem>& items() const { return items_; }
   float scale() const { return scale_; }
 
  private:
-  void Visit(const GameObject& object, const PixelRect& parent);
+  // Where a widget's children are laid out: its rect, turned by `rotation` about the pivot.
+  struct Frame {
+    PixelRect rect;
+    float pivotX = 0, pivotY = 0;
+    float rotation = 0;
+  };
+  void Visit(const GameObject& object, const Frame& parent);
 
   std::vector<CanvasItem> items_;
   float scale_ = 1;

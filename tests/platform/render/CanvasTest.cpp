@@ -1,5 +1,5 @@
 // The canvas's layout maths, headless: anchors, pivots and offsets to target pixels, the fit to
-// other target sizes, parent-relative rects and the draw order.
+// other target sizes, parent-relative rects, the draw order and turns.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -139,6 +139,68 @@ TEST(Canvas, AButtonShowsAsItsImageOrElseAsItsOwnQuad) {
   button->SetHeld(true);
   EXPECT_LT(Canvas::ButtonTint(*button).r, 1.0f);
   EXPECT_LT(Canvas::ButtonTint(*bare).a, 1.0f);
+}
+
+
+struct TurnCase {
+  float z;         // the object's z Euler angle
+  float expected;  // degrees clockwise as seen
+};
+
+class TurnTest : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(TurnTest, APositiveZTurnsAnticlockwiseAsSeen) {
+  TestEngine e;
+  GameObject* go = e->CreateObject("Icon");
+  go->AddComponent<Image>();
+  go->transform.localRotation = Quat::Euler(0, 0, GetParam().z);
+  EXPECT_NEAR(Canvas::TurnOf(*go), GetParam().expected, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, TurnTest,
+                         ::testing::Values(TurnCase{0, 0}, TurnCase{90, -90}, TurnCase{-30, 30}, TurnCase{270, 90},
+                                           TurnCase{180, 180}, TurnCase{-200, -160}));
+
+// A bar turned a quarter anticlockwise carries its children round its pivot: an icon at its right
+// end ends up above it, turned by both turns; an object without a widget neither turns nor is a
+// pivot, it passes the bar's frame on.
+TEST(Canvas, TurnsAddUpAndCarryChildrenRoundTheirParentsPivot) {
+  TestEngine e;
+  GameObject* bar = e->CreateObject("Bar");
+  bar->AddComponent<Image>()->rect = Layout({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {}, {200, 100});
+  bar->transform.localRotation = Quat::Euler(0, 0, 90);
+  GameObject* tip = e->CreateObject("Tip", &bar->transform);
+  tip->AddComponent<Image>()->rect = Layout({1, .5f}, {1, .5f}, {.5f, .5f}, {}, {20, 20});
+  tip->transform.localRotation = Quat::Euler(0, 0, 30);
+  GameObject* group = e->CreateObject("Group", &bar->transform);
+  group->transform.localRotation = Quat::Euler(0, 0, 45);
+  GameObject* corner = e->CreateObject("Corner", &group->transform);
+  // Pivot at its own lower-left, which sits at the bar's lower-left corner.
+  corner->AddComponent<Text>()->rect = Layout({0, 0}, {0, 0}, {0, 0}, {}, {40, 10});
+
+  Canvas canvas;
+  canvas.Layout(*e, 1280, 720);
+  ASSERT_EQ(canvas.items().size(), 3u);
+  const CanvasItem &b = canvas.items()[0], &t = canvas.items()[1], &c = canvas.items()[2];
+  EXPECT_FLOAT_EQ(b.rotation, -90);
+  EXPECT_EQ(b.rect, (PixelRect{540, 310, 200, 100}));  // the unturned rect
+  EXPECT_FLOAT_EQ(b.pivotX, 640);
+  EXPECT_FLOAT_EQ(b.pivotY, 360);
+
+  EXPECT_NEAR(t.rotation, -120, 1e-3f);
+  // Unturned its centre would be at (740, 360); a quarter anticlockwise about (640, 360) puts it
+  // 100 px above.
+  EXPECT_NEAR(t.pivotX, 640, 1e-3f);
+  EXPECT_NEAR(t.pivotY, 260, 1e-3f);
+  EXPECT_NEAR(t.rect.x, 630, 1e-3f);
+  EXPECT_NEAR(t.rect.y, 250, 1e-3f);
+
+  EXPECT_FLOAT_EQ(c.rotation, -90);
+  // The bar's lower-left corner (540, 410) goes round to its lower-right as seen: (690, 460).
+  EXPECT_NEAR(c.pivotX, 690, 1e-3f);
+  EXPECT_NEAR(c.pivotY, 460, 1e-3f);
+  EXPECT_NEAR(c.rect.x, 690, 1e-3f);
+  EXPECT_NEAR(c.rect.y, 450, 1e-3f);
 }
 
 }  // namespace

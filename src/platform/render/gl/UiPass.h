@@ -1,5 +1,7 @@
-// The interface drawn over the 3D scene: the canvas's images, buttons and texts as 2D quads in
-// target pixels, one stream of vertices a frame, with the glyph atlas pages as GL textures.
+// The interface drawn over the 3D scene: the canvas's images, buttons, sliders and texts as 2D
+// triangles in target pixels, one stream of vertices a frame. Everything is coverage times
+// colour: sprites and plain quads (a solid texel) sample the sprite page, texts the glyph atlas
+// pages, so draw calls change only where a text meets a sprite in the draw order.
 // Only the GL renderer uses it, with its context current.
 #pragma once
 
@@ -19,8 +21,9 @@ class UiPass {
   UiPass& operator=(const UiPass&) = delete;
 
   bool Init(GlApi api, std::string& error);
-  // Draws over whatever is in the bound framebuffer; returns the draw calls made.
-  int Draw(const Engine& engine, int width, int height);
+  // Draws over whatever is in the bound framebuffer; returns the draw calls made. The engine's
+  // log hears of sprite names that do not exist, once each.
+  int Draw(Engine& engine, int width, int height);
 
  private:
   struct Impl;
