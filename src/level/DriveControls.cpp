@@ -184,8 +184,19 @@ DriveControls* BuildDriveControls(Engine& e) {
                           "SteeringWheel", {0.2f, 0.35f, 0.6f, 0.9f});
   pickWheel->onClick.emplace_back(root, "DriveControls", "ChooseSteering");
   Button* pickArrows = Pad(e, "ChooseArrows", &chooser->transform, Placed(kLowerLeft, {220, 30, 0}, {160, 160, 0}),
-                           "ArrowRight", {0.2f, 0.35f, 0.6f, 0.9f});
+                           "ArrowLeft", {0.2f, 0.35f, 0.6f, 0.9f});
   pickArrows->onClick.emplace_back(root, "DriveControls", "ChooseArrows");
+  // The arrows choice shows both arrows: its icon takes the left half, a twin the right.
+  Image* leftIcon = e.FindIncludingInactive("ChooseArrowsIcon")->GetComponent<Image>();
+  leftIcon->sprite = "ArrowLeft";
+  leftIcon->rect.anchorMin = {0.08f, 0.3f, 0};
+  leftIcon->rect.anchorMax = {0.48f, 0.7f, 0};
+  auto* rightIcon = e.CreateObject("ChooseArrowsIcon2", &pickArrows->transform())->AddComponent<Image>();
+  rightIcon->sprite = "ArrowRight";
+  rightIcon->color = kIcon;
+  rightIcon->rect = leftIcon->rect;
+  rightIcon->rect.anchorMin.x = 0.52f;
+  rightIcon->rect.anchorMax.x = 0.92f;
   Button* close = Pad(e, "ChooserClose", &chooser->transform, Placed(kLowerRight, {-30, 90, 0}, {90, 90, 0}), "Cross",
                       {0.45f, 0.15f, 0.12f, 0.9f});
   close->onClick.emplace_back(root, "DriveControls", "CloseChooser");

@@ -40,10 +40,10 @@ void DriveTestHud::Update() {
   BikeControl* bike = BikeControl::instance;
   if (!line || !bike) return;
   const char* gear = bike->NeutralGear ? "N" : bike->currentGear == 0 ? "R" : nullptr;
-  char text[160];
-  std::snprintf(text, sizeof text, "%d km/h   gear %s   boost %d%%      arrows/WASD drive, space brake, shift boost",
+  char text[200];
+  std::snprintf(text, sizeof text, "%d km/h   gear %s   boost %d%%      %s",
                 static_cast<int>(std::lround(bike->speed / 5 * 3.6f)),
-                gear ? gear : std::to_string(bike->currentGear).c_str(), static_cast<int>(bike->powerShift));
+                gear ? gear : std::to_string(bike->currentGear).c_str(), static_cast<int>(bike->powerShift), hint);
   if (line->text != text) line->text = text;
 }
 

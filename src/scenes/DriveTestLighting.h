@@ -27,6 +27,7 @@ class DriveTestHud : public Component {
   SW_COMPONENT(DriveTestHud)
  public:
   Text* line = nullptr;
+  const char* hint = "arrows/WASD drive, space brake, shift boost";  // a literal
   void Update() override;
 };
 

@@ -106,7 +106,9 @@ void BuildDriveTest(Engine& e, const SceneOptions& options) {
   hudLine->rect.anchorMin = hudLine->rect.anchorMax = hudLine->rect.pivot = {0, 1, 0};
   hudLine->rect.anchoredPosition = {24, -16, 0};
   hudLine->rect.sizeDelta = {1200, 40, 0};
-  hudLine->gameObject().AddComponent<DriveTestHud>()->line = hudLine;
+  auto* hud = hudLine->gameObject().AddComponent<DriveTestHud>();
+  hud->line = hudLine;
+  if (options.touch) hud->hint = "tap the small wheel to choose steering or arrows";
   if (options.touch) BuildDriveControls(e);  // the stored steering layout switches itself on
   AttachModelMeshes(e);
 }
