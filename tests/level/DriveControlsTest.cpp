@@ -40,8 +40,10 @@ struct Controls {
   std::string Slots() const {
     const MobileDriveInput::Slots& sl = controls->input->slots;
     std::string s;
-    for (Button* b : {sl.accelerate, sl.brake, sl.handbrake, sl.steerLeft, sl.steerRight})
-      s += (s.empty() ? "" : " ") + (b ? b->gameObject().name : std::string("-"));
+    for (Button* b : {sl.accelerate, sl.brake, sl.handbrake, sl.steerLeft, sl.steerRight}) {
+      if (!s.empty()) s += ' ';
+      s += b ? b->gameObject().name : "-";
+    }
     return s;
   }
 };

@@ -95,9 +95,12 @@ TEST(GameSettingsTest, TheKeyIsReadAndCheckedWithItsPlace) {
     std::string error;
     const bool ok = LoadGameSettings(error, path);
     EXPECT_EQ(ok, *c.error == '\0') << c.text << " -> " << error;
-    if (ok) EXPECT_EQ(MyAppStart::appKey, "00ff00aa");
-    else EXPECT_NE(error.find(c.error), std::string::npos) << error;
-    if (!ok) EXPECT_EQ(MyAppStart::appKey, "unchanged");  // a bad file changes nothing
+    if (ok) {
+      EXPECT_EQ(MyAppStart::appKey, "00ff00aa");
+    } else {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+      EXPECT_EQ(MyAppStart::appKey, "unchanged");  // a bad file changes nothing
+    }
   }
   std::string error;
   EXPECT_FALSE(LoadGameSettings(error, testing::TempDir() + "no-such-settings.json"));
