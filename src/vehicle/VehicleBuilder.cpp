@@ -142,7 +142,8 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
     light->type = LightType::Point;
     light->color = kBrakeRed;
     light->intensity = 0;
-    light->range = 3;
+    // Short, so the glow lands on the road behind and not on the vehicle's own roof.
+    light->range = 1.8f;
     parts.brakeLights.push_back(light);
   }
   GameObject* heads = Child(engine, mb, "Headlights", {});
