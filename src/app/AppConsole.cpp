@@ -31,10 +31,17 @@ void AddAppConsole(Console& console) {
   console.AddCommand(
       "ads",
       [](const Command& c, int& col) -> std::string {
-        if (c.args.empty() || c.args[0].text != "fill") return "usage: ads fill on|off";
+        if (c.args.size() == 1 && c.args[0].text == "show") return "";
+        if (c.args.empty() || c.args[0].text != "fill") return "usage: ads fill on|off, or ads show";
         return OnOff(c, 1, col, "usage: ads fill on|off");
       },
       [](Console& con, const Command& c) {
+        if (c.args[0].text == "show") {  // as a game's offer would: only when one is ready
+          RewardedVideoService& service = con.engine().ads();
+          if (!service.IsRewardedVideoAvailable()) return con.Fail(c, "no rewarded video is ready");
+          service.ShowRewardedVideo();
+          return true;
+        }
         LocalRewardedVideo* ads = Local(con.engine());
         if (!ads) return con.Fail(c, "the rewarded-video service here is not the local one");
         ads->SetFill(c.args[1].text == "on");
@@ -43,7 +50,10 @@ void AddAppConsole(Console& console) {
   console.AddPrinter("ads", [](Engine& e, JsonObject& o, std::string&) {
     o.Add("available", e.ads().IsRewardedVideoAvailable()).Add("applicationPaused", e.applicationPaused());
     if (LocalRewardedVideo* ads = Local(e))
-      o.Add("initialised", ads->initialised()).Add("paused", ads->paused()).Add("shown", ads->shown());
+      o.Add("initialised", ads->initialised())
+          .Add("paused", ads->paused())
+          .Add("showing", ads->showing())
+          .Add("shown", ads->shown());
     return true;
   });
 }

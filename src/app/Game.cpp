@@ -180,11 +180,16 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "stuntway: no scene named '%s' (scenes: %s)\n", scene.c_str(), SceneList().c_str());
     return 2;
   }
-  // The advertising service starts once, from an object every scene keeps.
+  // The game's settings, then the advertising service, started once from an object every scene
+  // keeps.
   std::string settingsError;
-  if (!LoadGameSettings(settingsError)) {
-    std::fprintf(err, "stuntway: %s; rewarded videos are off\n", settingsError.c_str());
-    engine.log().Warn(settingsError);
+  if (auto settings = ReadGameSettings(settingsError)) {
+    ApplyGameSettings(*settings, engine);
+  } else {
+    // An installed file that is broken is the installation's fault: say where, and stop.
+    std::fprintf(err, "stuntway: %s\n", settingsError.c_str());
+    engine.log().Error(settingsError);
+    return 1;
   }
   GameObject* appStart = engine.CreateObject("MyAppStart");
   appStart->AddComponent<MyAppStart>();

@@ -24,20 +24,30 @@ void MyAppStart::OnApplicationPause(bool paused) {
   engine().ads().OnPause(paused);
 }
 
-bool LoadGameSettings(std::string& error, const std::string& path) {
+std::optional<GameSettings> ReadGameSettings(std::string& error, const std::string& path) {
   const std::string file = path.empty() ? ContentPath("settings.json") : path;
   JsonReader reader = JsonReader::FromFile(file);
   JsonObjectReader root = reader.RootObject();
-  std::string key;
-  if (root.Required("advertisingAppKey", key) && !IsWellFormedAppKey(key))
-    root.Required("advertisingAppKey").Fail("expected 8 lowercase hexadecimal characters, found \"" + key + "\"");
+  GameSettings s;
+  if (root.Required("advertisingAppKey", s.advertisingAppKey) && !IsWellFormedAppKey(s.advertisingAppKey))
+    root.Required("advertisingAppKey")
+        .Fail("expected 8 lowercase hexadecimal characters, found \"" + s.advertisingAppKey + "\"");
+  root.Optional("rewardedVideoAvailable", s.rewardedVideoAvailable);
+  root.Optional("rewardedVideoSeconds", s.rewardedVideoSeconds, FloatRange::Between(0, 60));
   root.RejectUnknownKeys();
   if (!reader.Ok()) {
     error = reader.Error();
-    return false;
+    return std::nullopt;
   }
-  MyAppStart::appKey = key;
-  return true;
+  return s;
+}
+
+void ApplyGameSettings(const GameSettings& settings, Engine& engine) {
+  MyAppStart::appKey = settings.advertisingAppKey;
+  if (auto* local = dynamic_cast<LocalRewardedVideo*>(&engine.ads())) {
+    local->SetFill(settings.rewardedVideoAvailable);
+    local->SetSeconds(settings.rewardedVideoSeconds);
+  }
 }
 
 }  // namespace sw

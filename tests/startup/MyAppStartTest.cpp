@@ -6,6 +6,7 @@
 
 #include "platform/ads/RewardedVideo.h"
 #include "platform/scene/EngineFixture.h"
+#include "platform/ui/Pointers.h"
 #include "startup/MyAppStart.h"
 
 namespace sw {
@@ -52,7 +53,7 @@ TEST(MyAppStartTest, ABadKeyLeavesVideosOffWithAWarning) {
 }
 
 TEST(LocalRewardedVideoTest, ShowingRunsTheEventsAndNeedsAReadyVideo) {
-  LocalRewardedVideo ads;
+  LocalRewardedVideo ads;  // no engine: a video runs at once
   std::string order, error;
   RewardedVideoEvents& ev = ads.events();
   ev.opened = [&] { order += "open "; };
@@ -74,12 +75,64 @@ TEST(LocalRewardedVideoTest, ShowingRunsTheEventsAndNeedsAReadyVideo) {
   EXPECT_EQ(ads.shown(), 2);
 }
 
+TEST(LocalRewardedVideoTest, AVideoCoversTheScreenForItsSecondsEvenWhileTheGameIsPaused) {
+  test::TestEngine e;
+  LocalRewardedVideo& ads = Ads(e);
+  std::string error, order;
+  ASSERT_TRUE(ads.Init("abcdef01", error));
+  ads.SetSeconds(2);
+  ads.events().closed = [&] { order += "close "; };
+  ads.events().availabilityChanged = [&](bool on) { order += on ? "ready " : "busy "; };
+  auto* under = e->CreateObject("Under")->AddComponent<Button>();  // a button the video covers
+  under->rect.sizeDelta = {400, 400, 0};
+  e.Frames(1);
+
+  ads.ShowRewardedVideo();
+  e->time().SetTimeScale(0);  // the game paused behind the video
+  e.Frames(1);
+  EXPECT_TRUE(ads.showing());
+  EXPECT_FALSE(ads.IsRewardedVideoAvailable());
+  ASSERT_NE(e->Find("RewardedVideo"), nullptr);
+  EXPECT_EQ(e->Find("RewardedVideoCountdown")->GetComponent<Text>()->text, "Video ends in 2");
+  ads.ShowRewardedVideo();  // one at a time: refused
+  EXPECT_EQ(ads.shown(), 1);
+  UiPointers pointers;  // a tap on the covered button does not reach it
+  e->input().SetMousePosition({640, 360, 0});
+  e->input().SetKey("mouse 0", true);
+  e.Frames(1);
+  pointers.Update(*e, 1280, 720);
+  EXPECT_FALSE(under->held());
+  e->input().SetKey("mouse 0", false);
+
+  e.Seconds(1.9);
+  EXPECT_TRUE(ads.showing());
+  e.Seconds(0.2);
+  EXPECT_FALSE(ads.showing());
+  EXPECT_EQ(e->Find("RewardedVideo"), nullptr);
+  EXPECT_TRUE(ads.IsRewardedVideoAvailable());
+  EXPECT_EQ(order, "busy close ready ");
+}
+
+TEST(LocalRewardedVideoTest, AVideoOutlivesASceneLoad) {
+  test::TestEngine e;
+  LocalRewardedVideo& ads = Ads(e);
+  std::string error;
+  ASSERT_TRUE(ads.Init("abcdef01", error));
+  ads.SetSeconds(1);
+  e->RegisterScene("Next", [](Engine&) {});
+  ads.ShowRewardedVideo();
+  ASSERT_TRUE(e->LoadSceneNow("Next"));
+  EXPECT_NE(e->Find("RewardedVideo"), nullptr);
+  e.Seconds(1.1);
+  EXPECT_FALSE(ads.showing());
+}
+
 struct SettingsCase {
   const char* text;
   const char* error;  // a part of the message; empty when it loads
 };
 
-TEST(GameSettingsTest, TheKeyIsReadAndCheckedWithItsPlace) {
+TEST(GameSettingsTest, TheSettingsAreReadAndCheckedWithTheirPlace) {
   const std::string path = testing::TempDir() + "stuntway-settings.json";
   const SettingsCase cases[] = {
       {R"({"advertisingAppKey": "00ff00aa"})", ""},
@@ -87,26 +140,36 @@ TEST(GameSettingsTest, TheKeyIsReadAndCheckedWithItsPlace) {
       {R"({"advertisingAppKey": 5})", "$.advertisingAppKey"},
       {R"({})", "advertisingAppKey"},
       {R"({"advertisingAppKey": "00ff00aa", "adKey": "x"})", "adKey"},
+      {R"({"advertisingAppKey": "00ff00aa", "rewardedVideoSeconds": 90})", "$.rewardedVideoSeconds"},
+      {R"({"advertisingAppKey": "00ff00aa", "rewardedVideoAvailable": "yes"})", "$.rewardedVideoAvailable"},
       {R"({"advertisingAppKey": )", "line 1"},
   };
   for (const SettingsCase& c : cases) {
     std::ofstream(path) << c.text;
-    MyAppStart::appKey = "unchanged";
     std::string error;
-    const bool ok = LoadGameSettings(error, path);
-    EXPECT_EQ(ok, *c.error == '\0') << c.text << " -> " << error;
-    if (ok) {
-      EXPECT_EQ(MyAppStart::appKey, "00ff00aa");
+    auto settings = ReadGameSettings(error, path);
+    EXPECT_EQ(settings.has_value(), *c.error == '\0') << c.text << " -> " << error;
+    if (settings) {
+      EXPECT_EQ(settings->advertisingAppKey, "00ff00aa");
     } else {
       EXPECT_NE(error.find(c.error), std::string::npos) << error;
-      EXPECT_EQ(MyAppStart::appKey, "unchanged");  // a bad file changes nothing
     }
   }
   std::string error;
-  EXPECT_FALSE(LoadGameSettings(error, testing::TempDir() + "no-such-settings.json"));
+  EXPECT_FALSE(ReadGameSettings(error, testing::TempDir() + "no-such-settings.json"));
   EXPECT_NE(error.find("no-such-settings.json"), std::string::npos) << error;
-  EXPECT_TRUE(LoadGameSettings(error)) << error;  // the shipped file
+
+  // The shipped file, put in place.
+  auto shipped = ReadGameSettings(error);
+  ASSERT_TRUE(shipped) << error;
+  shipped->rewardedVideoAvailable = false;
+  shipped->rewardedVideoSeconds = 3;
+  test::TestEngine e;
+  ApplyGameSettings(*shipped, *e);
   EXPECT_TRUE(IsWellFormedAppKey(MyAppStart::appKey));
+  EXPECT_FLOAT_EQ(Ads(e).seconds(), 3.0f);
+  ASSERT_TRUE(e->ads().Init(MyAppStart::appKey, error));
+  EXPECT_FALSE(e->ads().IsRewardedVideoAvailable());  // no fill
 }
 
 }  // namespace

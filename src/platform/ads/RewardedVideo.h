@@ -4,9 +4,10 @@
 // service's events without acting on them.
 //
 // This desktop build has no advertising network. `LocalRewardedVideo` stands in for one: once
-// started with a well-formed key it always has a "video" ready (unless switched off, as tests
-// and the console do to try the paths without one), and showing it runs the whole event
-// sequence at once; while the application is paused nothing is ready.
+// started with a well-formed key it has a "video" ready unless its fill is switched off (a
+// setting; tests and the console use it to try the paths without one), and showing one covers
+// the screen with a countdown of a few seconds that swallows every tap, then closes. Nothing is
+// ready while the application is paused or a video is showing.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,9 @@
 #include <string_view>
 
 namespace sw {
+
+class Engine;
+class GameObject;
 
 struct RewardedVideoEvents {
   std::function<void()> opened, closed, started, ended, rewarded;
@@ -51,6 +55,10 @@ bool IsWellFormedAppKey(std::string_view key);
 
 class LocalRewardedVideo : public RewardedVideoService {
  public:
+  // With an engine a shown video is a countdown overlay in its interface; without one (or with
+  // 0 seconds) it opens, runs and closes at once.
+  explicit LocalRewardedVideo(Engine* engine = nullptr) : engine_(engine) {}
+
   void SetClientSideCallbacks(bool on) override { clientCallbacks_ = on; }
   std::string AdvertiserId() const override { return "local-desktop"; }
   bool ValidateIntegration(std::string& report) const override;
@@ -62,14 +70,25 @@ class LocalRewardedVideo : public RewardedVideoService {
 
   // Whether a video is ready once started (for trying the paths without one).
   void SetFill(bool on);
+  // How long a video shows, in real seconds (0 to 60).
+  void SetSeconds(float seconds);
+  float seconds() const { return seconds_; }
   bool initialised() const { return initialised_; }
   bool paused() const { return paused_; }
   bool clientCallbacks() const { return clientCallbacks_; }
+  bool showing() const { return overlay_ != nullptr; }
   int shown() const { return shown_; }
+
+  // ---- for the overlay
+  void Finish();                      // the countdown ran out: the video ends and closes
+  void OverlayGone(GameObject* gone);  // destroyed without finishing (the engine shut down)
 
  private:
   void AnnounceIfChanged(bool before);
 
+  Engine* engine_;
+  GameObject* overlay_ = nullptr;
+  float seconds_ = 5;
   bool initialised_ = false;
   bool paused_ = false;
   bool fill_ = true;

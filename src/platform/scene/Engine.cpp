@@ -29,7 +29,7 @@ Engine::Engine(const EngineOptions& options) : store_(options.store), audio_(opt
     audio_ = ownedAudio_.get();
   }
   if (!ads_) {
-    ownedAds_ = std::make_unique<LocalRewardedVideo>();
+    ownedAds_ = std::make_unique<LocalRewardedVideo>(this);
     ads_ = ownedAds_.get();
   }
   if (options.seeded) random_.Seed(options.seed);
