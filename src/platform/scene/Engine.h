@@ -24,6 +24,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +45,12 @@ class Engine;
 
 // Builds a scene's objects; runs inside Engine when the scene loads.
 using SceneBuilder = std::function<void(Engine&)>;
+
+// The base of systems kept by Engine::System<T>().
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+};
 
 // Physics and other fixed-step systems plug in here.
 class FixedStepSystem {
@@ -135,6 +143,14 @@ class Engine {
   }
   FixedStepSystem* fixedStepSystem() const { return fixedSystem_; }
   void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
+  // A system that plugs into the engine once (the tweens): made with the engine on first use,
+  // kept until the engine goes, after its objects.
+  template <class T>
+  T& System() {
+    auto& slot = systems_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<T>(*this);
+    return static_cast<T&>(*slot);
+  }
   void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -194,6 +210,7 @@ class Engine {
   SaveStore* store_;
   std::unique_ptr<AudioDevice> ownedAudio_;
   AudioDevice* audio_;
+  std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;  // outlive the objects
   std::unique_ptr<RewardedVideoService> ownedAds_;
   RewardedVideoService* ads_;
   bool applicationPaused_ = false;
