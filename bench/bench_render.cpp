@@ -1,5 +1,5 @@
-// A 1280x720 offscreen frame of the drive-test scene (ground, 300 m of road, the ramp, the
-// vehicle and its rider, 16 street lamps lit at night) on llvmpipe, by day and by night, with
+// A 1280x720 offscreen frame of the drive-test scene as it is built (ground, 300 m of road, the
+// ramp, coins, barriers, the vehicle and its rider, 16 street lamps lit at night) on llvmpipe, by day and by night, with
 // and without multisampling; counts heap allocations per frame with a replaced operator new.
 //
 //   bench_render [benchmark flags]      the benchmarks
@@ -21,6 +21,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/store/SaveStore.h"
+#include "scenes/DriveTestLighting.h"
 #include "scenes/ModelMeshes.h"
 #include "scenes/Scenes.h"
 
@@ -29,38 +30,11 @@
 namespace sw {
 namespace {
 
-// The road block's box with its top as a marked road surface.
-MeshPtr MarkedRoad(const Vec3& size) {
-  auto m = std::make_shared<Mesh>();
-  const Vec3 h = size * 0.5f;
-  m->Append(*meshes::RoadStrip(size.z, size.x), {0, h.y, -h.z});
-  const Color side{0.3f, 0.3f, 0.3f, 1};
-  m->AddQuad({h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}, {1, 0, 0}, side);
-  m->AddQuad({-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z}, {-1, 0, 0}, side);
-  m->AddQuad({-h.x, -h.y, h.z}, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {0, 0, 1}, side);
-  m->AddQuad({-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {-h.x, h.y, -h.z}, {0, 0, -1}, side);
-  m->MarkChanged();
-  return m;
-}
-
-MeshRenderer* Prop(Engine& e, const char* name, MeshPtr mesh, const Color& color, const Vec3& at, Transform* parent = nullptr) {
-  GameObject* go = e.CreateObject(name, parent);
-  go->transform.localPosition = at;
-  auto* r = go->AddComponent<MeshRenderer>();
-  r->mesh = std::move(mesh);
-  r->material = MakeMaterial(color, name);
-  return r;
-}
-
 struct DriveScene {
   std::unique_ptr<SaveStore> store = SaveStore::OpenInMemory();
   std::unique_ptr<Engine> engine;
   Light* sun = nullptr;
-  RenderSettings* settings = nullptr;
-  MaterialPtr daySky = MakeDaySky();
-  MaterialPtr nightSky = MakeNightSky();
-  GameObject* headlights = nullptr;
-  std::vector<Light*> lamps;
+  DriveTestLighting* lighting = nullptr;
   Camera* camera = nullptr;
   int meshRenderers = 0;
   int vehicleParts = 0;
@@ -88,61 +62,31 @@ struct DriveScene {
     std::vector<MeshRenderer*> parts;
     player->GetComponentsInChildren(parts, true);
     vehicleParts = static_cast<int>(parts.size());
-    headlights = e.FindIncludingInactive("Headlights");
-
-    if (GameObject* road = e.Find("Road"))
-      if (auto* r = road->GetComponent<MeshRenderer>()) {
-        r->mesh = MarkedRoad({10, 1, 320});
-        r->material = MakeMaterial({1, 1, 1, 1}, "Road");  // the colours are the markings'
-        r->material->glossiness = 0.1f;
-      }
-
-    // Props along the road: coins down the middle, barriers by the ramp, street lamps.
-    auto coin = meshes::CoinDisc(0.8f, 0.1f);
-    for (int i = 0; i < 8; ++i) {
-      MeshRenderer* c = Prop(e, "Coin", coin, {1, 1, 1, 1}, {0, 1.0f, 20.0f + i * 4.0f});
-      c->material->glossiness = 0.8f;
-      c->material->emission = {0.15f, 0.1f, 0.0f, 1};
-    }
-    auto barrier = meshes::Barrier(20, 0.9f);
-    Prop(e, "BarrierLeft", barrier, {1, 1, 1, 1}, {-5.6f, 0.1f, 50});
-    Prop(e, "BarrierRight", barrier, {1, 1, 1, 1}, {5.6f, 0.1f, 50});
-    auto pole = meshes::Box({0.15f, 5, 0.15f});
-    auto arm = meshes::Box({1.4f, 0.1f, 0.1f});
-    auto head = meshes::Box({0.5f, 0.12f, 0.3f});
-    for (int i = 0; i < 16; ++i) {
-      float side = i % 2 ? 1.0f : -1.0f;
-      float z = 12.0f + i * 18.0f;
-      MeshRenderer* p = Prop(e, "LampPost", pole, {0.4f, 0.4f, 0.42f, 1}, {side * 6.5f, 2.5f, z});
-      Prop(e, "Arm", arm, {0.4f, 0.4f, 0.42f, 1}, {-side * 0.7f, 2.45f, 0}, &p->transform());
-      MeshRenderer* lamp = Prop(e, "Lamp", head, {1, 0.95f, 0.8f, 1}, {-side * 1.3f, 2.4f, 0}, &p->transform());
-      lamp->emissionFromLight = true;
-      auto* light = lamp->gameObject().AddComponent<Light>();
-      light->color = {1, 0.82f, 0.55f, 1};
-      light->intensity = 1.6f;
-      light->range = 16;
-      lamps.push_back(light);
-    }
 
     GameObject* cam = e.Find("Main Camera");
     if (!cam) {
       error = "the DriveTest scene has no camera object";
       return false;
     }
-    cam->tag = "MainCamera";
-    camera = cam->AddComponent<Camera>();
+    camera = cam->GetComponent<Camera>();
+    if (!camera) {
+      error = "the DriveTest scene's camera object has no camera";
+      return false;
+    }
     camera->fieldOfView = 55;
     camera->farClipPlane = 800;
 
-    // The scene's own sun and settings: a second of either would not be the one drawn with.
+    // The scene's own sun and day/night switch: a second of either would not be the one drawn.
     GameObject* light = e.Find("Sun");
     sun = light ? light->GetComponent<Light>() : nullptr;
-    if (!sun) {
-      error = "the DriveTest scene has no sun";
+    std::vector<Component*> found;
+    e.FindComponentsByClass("DriveTestLighting", found);
+    lighting = found.empty() ? nullptr : static_cast<DriveTestLighting*>(found[0]);
+    if (!sun || !lighting) {
+      error = "the DriveTest scene has no sun or no day/night switch";
       return false;
     }
     light->transform.localRotation = Quat::Euler(42, -35, 0);
-    settings = &RenderSettings::Ensure(e);
 
     // The vehicle settles on its wheels.
     for (int i = 0; i < 90; ++i) e.Frame(1.0 / 60.0);
@@ -152,28 +96,15 @@ struct DriveScene {
     return true;
   }
 
-  // The values the day and night lighting leaves in place; at night the headlights and the
-  // street lamps are on.
+  // Day and night as the scene switches them (the street lamps and headlights on at night).
   void SetDay() {
-    settings->skybox = daySky;
-    daySky->SetColor("_Tint", {0.5019f, 0.5019f, 0.5019f, 1});
-    daySky->SetFloat("_Exposure", 1);
-    sun->color = {1, 1, 1, 1};
+    lighting->Day();
     sun->intensity = 1;
-    settings->ambientLight = {1, 1, 1, 1};
-    for (Light* l : lamps) l->SetEnabled(false);
-    if (headlights) headlights->SetActive(false);
   }
   // `moon`: the directional light's intensity, which the night lighting leaves as it was.
   void SetNight(float moon = 1) {
-    settings->skybox = nightSky;
-    nightSky->SetColor("_Tint", {0.11f, 0.11f, 0.11f, 1});
-    nightSky->SetFloat("_Exposure", 1);
-    sun->color = {0.6627f, 0.7686f, 0.9529f, 1};
+    lighting->Night();
     sun->intensity = moon;
-    settings->ambientLight = {0.2941f, 0.2941f, 0.2941f, 1};
-    for (Light* l : lamps) l->SetEnabled(true);
-    if (headlights) headlights->SetActive(true);
   }
 };
 

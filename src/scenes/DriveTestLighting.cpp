@@ -13,26 +13,23 @@ void DriveTestLighting::Day() {
   RenderSettings& look = RenderSettings::Ensure(engine());
   look.ambientLight = {1, 1, 1, 1};
   look.skybox = MakeDaySky();
-  look.skybox->SetColor("_Tint", {0.5f, 0.5f, 0.5f, 1});
+  look.skybox->SetColor("_Tint", {0.5019f, 0.5019f, 0.5019f, 1});
   look.skybox->SetFloat("_Exposure", 1.0f);
-  if (sun) {
-    sun->intensity = 1.0f;
-    sun->color = {1, 0.97f, 0.9f, 1};
-  }
+  if (sun) sun->color = {1, 1, 1, 1};
+  for (Light* l : lamps) l->SetEnabled(false);
   if (headlights) headlights->SetActive(false);
 }
 
+// The sun keeps its intensity and turns moonlight blue; the ambient light drops to grey.
 void DriveTestLighting::Night() {
   night = true;
   RenderSettings& look = RenderSettings::Ensure(engine());
-  look.ambientLight = {0.25f, 0.28f, 0.4f, 1};
+  look.ambientLight = {0.2941f, 0.2941f, 0.2941f, 1};
   look.skybox = MakeNightSky();
   look.skybox->SetColor("_Tint", {0.11f, 0.11f, 0.11f, 1});
   look.skybox->SetFloat("_Exposure", 1.0f);
-  if (sun) {
-    sun->intensity = 0.12f;
-    sun->color = {0.6f, 0.7f, 1, 1};
-  }
+  if (sun) sun->color = {0.6627f, 0.7686f, 0.9529f, 1};
+  for (Light* l : lamps) l->SetEnabled(true);
   if (headlights) headlights->SetActive(true);
 }
 

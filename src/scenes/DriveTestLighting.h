@@ -1,9 +1,12 @@
-// Day and night for the drive-test scene: the sun, the ambient light, the sky's tint and
-// exposure, and the vehicle's headlights. (The courses get their own lighting component.)
+// Day and night for the drive-test scene, as the levels' lighting leaves them when a switch is
+// over: the sun's colour, the ambient light, the sky's tint and exposure, the street lamps and
+// the vehicle's headlights. The benchmarks draw these same two looks.
 #pragma once
 
 #include "platform/render/Effects.h"
 #include "platform/ui/Widgets.h"
+
+#include <vector>
 
 namespace sw {
 
@@ -12,6 +15,7 @@ class DriveTestLighting : public Component {
  public:
   Light* sun = nullptr;
   GameObject* headlights = nullptr;
+  std::vector<Light*> lamps;  // on at night
   bool night = false;
 
   static void DeclareOperations(OperationTable<DriveTestLighting>& t) {

@@ -1,5 +1,6 @@
-// The drive-test scene: a flat road with a ramp, a bank and a low wall on open ground, and the
-// chosen vehicle with its rider and the chase camera. Used to tune and test driving headless.
+// The drive-test scene: a flat road with a ramp, a bank and a low wall on open ground, coins,
+// barriers and street lamps along it, and the chosen vehicle with its rider and the chase
+// camera. Used to tune and test driving headless, and to measure drawing.
 #include <cmath>
 
 #include "level/DriveControls.h"
@@ -11,6 +12,7 @@
 #include "scenes/DriveTestLighting.h"
 #include "scenes/ModelMeshes.h"
 #include "scenes/Scenes.h"
+#include "vehicle/MoverRotator.h"
 #include "vehicle/RiderBuilder.h"
 #include "vehicle/SmoothFollow.h"
 #include "vehicle/VehicleBuilder.h"
@@ -34,6 +36,54 @@ GameObject* Block(Engine& e, const char* name, const char* tag, Vec3 centre, Vec
     part->color = colour;
   }
   return go;
+}
+
+MeshRenderer* Prop(Engine& e, const char* name, MeshPtr mesh, const Color& color, const Vec3& at,
+                   Transform* parent = nullptr) {
+  GameObject* go = e.CreateObject(name, parent);
+  go->transform.localPosition = at;
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->mesh = std::move(mesh);
+  r->material = MakeMaterial(color, name);
+  return r;
+}
+
+// Along the road: spinning coins down the middle, barriers by the ramp, and sixteen street
+// lamps, lit at night. Only drawn: nothing here collides or is collected.
+std::vector<Light*> BuildRoadside(Engine& e) {
+  auto coin = meshes::CoinDisc(0.8f, 0.1f);
+  for (int i = 0; i < 8; ++i) {
+    MeshRenderer* c = Prop(e, "Coin", coin, {1, 1, 1, 1}, {0, 1.0f, 20.0f + static_cast<float>(i) * 4.0f});
+    c->transform().localRotation = Quat::Euler(0, static_cast<float>(i) * 25.0f, 0);  // out of step
+    c->material->glossiness = 0.8f;
+    c->material->emission = {0.15f, 0.1f, 0.0f, 1};
+    auto* spin = c->gameObject().AddComponent<MoverRotator>();
+    spin->isRotate = true;
+    spin->RotationDir = rotDirection::Up;
+    spin->rotateSpeed = 18;  // half a turn a second
+  }
+  auto barrier = meshes::Barrier(20, 0.9f);
+  Prop(e, "BarrierLeft", barrier, {1, 1, 1, 1}, {-5.6f, 0.1f, 50});
+  Prop(e, "BarrierRight", barrier, {1, 1, 1, 1}, {5.6f, 0.1f, 50});
+  auto pole = meshes::Box({0.15f, 5, 0.15f});
+  auto arm = meshes::Box({1.4f, 0.1f, 0.1f});
+  auto head = meshes::Box({0.5f, 0.12f, 0.3f});
+  std::vector<Light*> lamps;
+  for (int i = 0; i < 16; ++i) {
+    const float side = i % 2 ? 1.0f : -1.0f;
+    const float z = 12.0f + static_cast<float>(i) * 18.0f;
+    MeshRenderer* p = Prop(e, "LampPost", pole, {0.4f, 0.4f, 0.42f, 1}, {side * 6.5f, 2.5f, z});
+    Prop(e, "Arm", arm, {0.4f, 0.4f, 0.42f, 1}, {-side * 0.7f, 2.45f, 0}, &p->transform());
+    MeshRenderer* lamp = Prop(e, "Lamp", head, {1, 0.95f, 0.8f, 1}, {-side * 1.3f, 2.4f, 0}, &p->transform());
+    lamp->emissionFromLight = true;
+    auto* light = lamp->gameObject().AddComponent<Light>();
+    light->color = {1, 0.82f, 0.55f, 1};
+    light->intensity = 1.6f;
+    light->range = 16;
+    light->SetEnabled(false);
+    lamps.push_back(light);
+  }
+  return lamps;
 }
 
 void BuildDriveTest(Engine& e, const SceneOptions& options) {
@@ -98,6 +148,7 @@ void BuildDriveTest(Engine& e, const SceneOptions& options) {
   auto* lighting = look.gameObject().AddComponent<DriveTestLighting>();
   lighting->sun = sunLight;
   lighting->headlights = parts.headlights;
+  lighting->lamps = BuildRoadside(e);
   lighting->Day();
 
   auto* hudLine = e.CreateObject("HudLine")->AddComponent<Text>();
