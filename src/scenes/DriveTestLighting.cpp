@@ -34,8 +34,15 @@ void DriveTestLighting::Night() {
 }
 
 void DriveTestHud::Update() {
+  // Escape (or a pad's start button) holds the game and lets it go again.
+  Time& time = engine().time();
+  if (engine().input().GetKeyDown("escape")) time.SetTimeScale(time.timeScale() == 0 ? 1.0f : 0.0f);
   BikeControl* bike = BikeControl::instance;
   if (!line || !bike) return;
+  if (time.timeScale() == 0) {
+    if (line->text != "PAUSED      escape to drive on") line->text = "PAUSED      escape to drive on";
+    return;
+  }
   const char* gear = bike->NeutralGear ? "N" : bike->currentGear == 0 ? "R" : nullptr;
   char text[200];
   std::snprintf(text, sizeof text, "%d km/h   gear %s   boost %d%%      %s",

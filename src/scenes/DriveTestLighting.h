@@ -26,7 +26,8 @@ class DriveTestLighting : public Component {
   void Night();
 };
 
-// A line at the top of the drive-test screen: speed, gear and boost reserve, and the keys.
+// A line at the top of the drive-test screen: speed, gear and boost reserve, and the keys;
+// Escape pauses and resumes.
 class DriveTestHud : public Component {
   SW_COMPONENT(DriveTestHud)
  public:

@@ -113,6 +113,16 @@ TEST(DriveTestSceneTouch, FingersOnTheStoredLayoutsControlsDriveTheVehicle) {
   }
 }
 
+TEST(DriveTestScenePause, EscapeHoldsTheVehicleAndASecondPressLetsItGo) {
+  DriveRun r = Drive("1:1",
+                     "key down up\nrun 1\nkey down escape\nframes 1\nkey up escape\nprint vehicle\nrun 2\n"
+                     "print vehicle\nkey down escape\nframes 1\nkey up escape\nrun 1\nprint vehicle\n");
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.lines.size(), 3u);
+  EXPECT_EQ(PositionZ(r.lines[0]), PositionZ(r.lines[1])) << r.lines[1];
+  EXPECT_GT(PositionZ(r.lines[2]), PositionZ(r.lines[1]) + 3) << r.lines[2];
+}
+
 TEST(DriveTestSceneErrors, UnknownVehicleFailsTheSceneWithAClearMessage) {
   DriveRun r = Drive("2:11", "print vehicle\n");
   EXPECT_EQ(r.status, 1);
