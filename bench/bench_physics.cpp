@@ -1,8 +1,10 @@
 // One physics step of a driven two-wheel vehicle on a course of 500 static boxes: our world with
 // its own wheel model, and beside it Bullet's own btRaycastVehicle with two wheels on the same
 // course and a comparable body. BM_SideBySide runs both in alternating blocks and reports the
-// ratio. Heap allocations are counted with a replaced operator new and the physics library's
-// count of blocks taken for Bullet.
+// ratio. BM_MovingObstacles drives the vehicle on 300 boxes among 20 obstacles (lifts carrying
+// crates, spinning bars): standing still, moved as static colliders, or as kinematic bodies. Heap
+// allocations are counted with a replaced operator new and the physics library's count of
+// blocks taken for Bullet.
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -29,13 +32,20 @@ constexpr float kCruise = 8;    // m/s: the drive holds about this, circling
 constexpr float kSteer = 10;    // degrees
 constexpr float kMotor = 2500;  // newton metres on the rear wheel below cruising speed
 
-Vec3 TileCentre(int i) {
+Vec3 TileCentre(int i, int tilesX = kTilesX, int tilesZ = kTilesZ) {
   // Tiles with a few centimetres of unevenness, so the wheels really ride over separate boxes.
-  int x = i % kTilesX, z = i / kTilesX;
+  int x = i % tilesX, z = i / tilesX;
   float dy = 0.02f * static_cast<float>((x * 7 + z * 3) % 5);
-  return {(static_cast<float>(x) - kTilesX / 2.0f) * kTile, -0.5f + dy,
-          (static_cast<float>(z) - kTilesZ / 2.0f) * kTile};
+  return {(static_cast<float>(x) - static_cast<float>(tilesX) / 2.0f) * kTile, -0.5f + dy,
+          (static_cast<float>(z) - static_cast<float>(tilesZ) / 2.0f) * kTile};
 }
+
+// How the obstacles of BM_MovingObstacles are made and moved.
+enum class Obstacles { None, Still, Static, Kinematic };
+constexpr int kObstacles = 20;
+constexpr float kRing = 36;       // metres from the middle: well clear of the vehicle's circle
+constexpr float kLiftRise = 1;    // metres, up and down every 4 s
+constexpr float kBarTurn = 3;     // degrees a step
 
 // ---------------------------------------------------------------- ours
 
@@ -46,18 +56,48 @@ struct OurCourse {
   Rigidbody* body = nullptr;
   WheelCollider* front = nullptr;
   WheelCollider* rear = nullptr;
+  struct Obstacle {
+    Transform* transform;
+    Rigidbody* kinematic;  // or null: a static collider moved by its transform
+    Vec3 base;
+    bool lift;
+  };
+  std::vector<Obstacle> obstacles;
+  Obstacles kind;
+  int steps = 0;
 
-  OurCourse() {
+  explicit OurCourse(int tilesX = kTilesX, int tilesZ = kTilesZ, Obstacles obstacleKind = Obstacles::None)
+      : kind(obstacleKind) {
     EngineOptions o;
     o.store = store.get();
     o.seeded = true;
     engine = std::make_unique<Engine>(o);
     world = std::make_unique<PhysicsWorld>(*engine);
-    for (int i = 0; i < kTilesX * kTilesZ; ++i) {
+    for (int i = 0; i < tilesX * tilesZ; ++i) {
       GameObject* tile = engine->CreateObject("Tile");
       tile->tag = "street";
-      tile->transform.localPosition = TileCentre(i);
+      tile->transform.localPosition = TileCentre(i, tilesX, tilesZ);
       tile->AddComponent<BoxCollider>()->size = {kTile, 1, kTile};
+    }
+    for (int i = 0; kind != Obstacles::None && i < kObstacles; ++i) {
+      float angle = static_cast<float>(i) * 6.2831853f / kObstacles;
+      Vec3 at{kRing * std::cos(angle), 0, kRing * std::sin(angle)};
+      bool lift = i % 2 == 0;
+      GameObject* g = engine->CreateObject(lift ? "Lift" : "Bar");
+      g->transform.localPosition = at + Vec3(0, lift ? 0.25f : 0.7f, 0);
+      g->AddComponent<BoxCollider>()->size = lift ? Vec3(3, 0.5f, 3) : Vec3(6, 0.4f, 0.4f);
+      Rigidbody* rb = nullptr;
+      if (kind == Obstacles::Kinematic) {
+        rb = g->AddComponent<Rigidbody>();
+        rb->SetKinematic(true);
+      }
+      obstacles.push_back({&g->transform, rb, g->transform.localPosition, lift});
+      if (lift) {  // a crate riding it
+        GameObject* crate = engine->CreateObject("Crate");
+        crate->transform.localPosition = at + Vec3(0, 1, 0);
+        crate->AddComponent<BoxCollider>();
+        crate->AddComponent<Rigidbody>()->SetMass(50);
+      }
     }
     GameObject* root = engine->CreateObject("Vehicle");
     root->transform.localPosition = {0.3f, 0.75f, 0.3f};
@@ -91,10 +131,30 @@ struct OurCourse {
   float Height() const { return body->position().y - 0.6f; }  // of the centre of mass
 
   void Step() {
+    ++steps;
+    if (kind == Obstacles::Static || kind == Obstacles::Kinematic) MoveObstacles();
     rear->motorTorque = body->velocity().Length() < kCruise ? kMotor : 0;
     front->steerAngle = kSteer;
     world->Step(kDt);
     world->DeliverEvents();
+  }
+
+  // As an obstacle script would: static ones by their transforms, kinematic bodies by their moves.
+  void MoveObstacles() {
+    float rise = kLiftRise * 0.5f * (1 - std::cos(static_cast<float>(steps) * 6.2831853f / 200));
+    for (Obstacle& o : obstacles) {
+      if (o.lift) {
+        Vec3 to = o.base + Vec3(0, rise, 0);
+        if (o.kinematic)
+          o.kinematic->MovePosition(to);
+        else
+          o.transform->localPosition = to;
+      } else if (o.kinematic) {
+        o.kinematic->MoveRotation(o.transform->localRotation * Quat::Euler(0, kBarTurn, 0));
+      } else {
+        o.transform->Rotate({0, kBarTurn, 0});
+      }
+    }
   }
 };
 
@@ -176,9 +236,9 @@ struct BulletCourse {
   }
 };
 
-template <class Course>
-void Run(benchmark::State& state) {
-  Course course;
+template <class Course, class... Args>
+void Run(benchmark::State& state, Args... args) {
+  Course course(args...);
   long news = test::AllocationCount();
   uint64_t bullet = PhysicsAllocationCount();
   int64_t steps = 0;
@@ -190,12 +250,26 @@ void Run(benchmark::State& state) {
   state.counters["bullet_heap_blocks_per_step"] =
       static_cast<double>(PhysicsAllocationCount() - bullet) / static_cast<double>(steps);
   // Still circling on the course at the end: about the cruising speed, wheels on the tiles.
+  if constexpr (requires { course.world->followedMoves(); })
+    state.counters["follows_per_step"] =
+        static_cast<double>(course.world->followedMoves()) / static_cast<double>(steps + 300);
+  if constexpr (requires { course.world->followedMoves(); })
+    state.counters["follows_per_step"] =
+        static_cast<double>(course.world->followedMoves()) / static_cast<double>(steps + 300);
   state.counters["speed_mps"] = course.Speed();
   state.counters["height_m"] = course.Height();
 }
 
 void BM_OurVehicleStep(benchmark::State& state) { Run<OurCourse>(state); }
 BENCHMARK(BM_OurVehicleStep)->Unit(benchmark::kMicrosecond);
+
+// 300 tiles (20 x 15) and the 20 obstacles: 0 standing still, 1 moved as static colliders by
+// their transforms, 2 moved as kinematic bodies by MovePosition / MoveRotation.
+void BM_MovingObstacles(benchmark::State& state) {
+  static constexpr Obstacles kKinds[] = {Obstacles::Still, Obstacles::Static, Obstacles::Kinematic};
+  Run<OurCourse>(state, 20, 15, kKinds[state.range(0)]);
+}
+BENCHMARK(BM_MovingObstacles)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 void BM_BulletRaycastVehicleStep(benchmark::State& state) { Run<BulletCourse>(state); }
 BENCHMARK(BM_BulletRaycastVehicleStep)->Unit(benchmark::kMicrosecond);

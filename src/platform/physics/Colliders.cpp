@@ -44,6 +44,43 @@ bool WantsConcave(const Collider& c, bool forDynamicBody) {
   return m && !m->convex && !forDynamicBody;
 }
 
+// The primitive shapes' sizes at a (lossy, absolute) scale.
+struct BoxSize {
+  btVector3 half;
+  float margin;
+  float volume;
+};
+
+BoxSize BoxSizeOf(const BoxCollider& box, const Vec3& s) {
+  Vec3 half = Abs(Vec3::Scale(box.size, s)) * 0.5f;
+  half = {std::max(half.x, kMinimumExtent), std::max(half.y, kMinimumExtent), std::max(half.z, kMinimumExtent)};
+  // Bullet keeps its margin inside the box; thin boxes need a thinner one.
+  float margin = std::min(kDefaultMargin, 0.2f * std::min(half.x, std::min(half.y, half.z)));
+  return {ToBt(half), margin, 8 * half.x * half.y * half.z};
+}
+
+float SphereRadiusOf(const SphereCollider& sphere, const Vec3& s) {
+  return std::max(std::fabs(sphere.radius) * MaxOf(s), kMinimumExtent);
+}
+
+float SphereVolume(float r) { return 4.0f / 3.0f * kPi * r * r * r; }
+
+struct CapsuleSize {
+  int axis;
+  float radius;
+  float straight;  // between the caps' centres
+  float volume;
+};
+
+CapsuleSize CapsuleSizeOf(const CapsuleCollider& capsule, const Vec3& s) {
+  int axis = std::clamp(capsule.direction, 0, 2);
+  float along = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
+  float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+  float r = std::max(std::fabs(capsule.radius) * across, kMinimumExtent);
+  float straight = std::max(std::fabs(capsule.height) * along - 2 * r, 0.0f);
+  return {axis, r, straight, kPi * r * r * straight + SphereVolume(r)};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- components
@@ -86,6 +123,7 @@ Collider::Impl* PhysicsWorld::Impl::CreateCollider(Collider& c) {
   r->collider = &c;
   r->world = this;
   r->allIndex = static_cast<int>(colliders.size());
+  r->chain.reserve(8);  // deep enough for the scenes' hierarchies: re-capturing never allocates
   colliders.push_back(r);
   return r;
 }
@@ -142,33 +180,27 @@ void PhysicsWorld::Impl::BuildShape(Collider::Impl* c, bool forDynamicBody) {
   c->volume = 0;
   c->shapeDirty = false;
   Vec3 s = Abs(col.transform().lossyScale());
+  c->builtScale = s;
 
   if (auto* box = dynamic_cast<BoxCollider*>(&col)) {
-    Vec3 half = Abs(Vec3::Scale(box->size, s)) * 0.5f;
-    half = {std::max(half.x, kMinimumExtent), std::max(half.y, kMinimumExtent),
-            std::max(half.z, kMinimumExtent)};
-    auto shape = std::make_unique<btBoxShape>(ToBt(half));
-    // Bullet keeps its margin inside the box; thin boxes need a thinner one.
-    shape->setMargin(std::min(kDefaultMargin, 0.2f * std::min(half.x, std::min(half.y, half.z))));
-    c->volume = 8 * half.x * half.y * half.z;
+    BoxSize size = BoxSizeOf(*box, s);
+    auto shape = std::make_unique<btBoxShape>(size.half);
+    shape->setMargin(size.margin);
+    c->volume = size.volume;
     c->shape = std::move(shape);
   } else if (auto* sphere = dynamic_cast<SphereCollider*>(&col)) {
-    float r = std::max(std::fabs(sphere->radius) * MaxOf(s), kMinimumExtent);
+    float r = SphereRadiusOf(*sphere, s);
     c->shape = std::make_unique<btSphereShape>(r);
-    c->volume = 4.0f / 3.0f * kPi * r * r * r;
+    c->volume = SphereVolume(r);
   } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(&col)) {
-    int axis = std::clamp(capsule->direction, 0, 2);
-    float along = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
-    float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
-    float r = std::max(std::fabs(capsule->radius) * across, kMinimumExtent);
-    float straight = std::max(std::fabs(capsule->height) * along - 2 * r, 0.0f);
-    if (axis == 0)
-      c->shape = std::make_unique<btCapsuleShapeX>(r, straight);
-    else if (axis == 1)
-      c->shape = std::make_unique<btCapsuleShape>(r, straight);
+    CapsuleSize size = CapsuleSizeOf(*capsule, s);
+    if (size.axis == 0)
+      c->shape = std::make_unique<btCapsuleShapeX>(size.radius, size.straight);
+    else if (size.axis == 1)
+      c->shape = std::make_unique<btCapsuleShape>(size.radius, size.straight);
     else
-      c->shape = std::make_unique<btCapsuleShapeZ>(r, straight);
-    c->volume = kPi * r * r * straight + 4.0f / 3.0f * kPi * r * r * r;
+      c->shape = std::make_unique<btCapsuleShapeZ>(size.radius, size.straight);
+    c->volume = size.volume;
   } else if (auto* meshCollider = dynamic_cast<MeshCollider*>(&col)) {
     const CollisionMesh* mesh = meshCollider->mesh.get();
     if (!mesh || mesh->vertices.empty()) return;
@@ -214,24 +246,65 @@ void PhysicsWorld::Impl::BuildShape(Collider::Impl* c, bool forDynamicBody) {
   c->builtTrigger = col.isTrigger;
 }
 
+bool PhysicsWorld::Impl::Resize(Collider::Impl* c, const Vec3& s) {
+  Collider& col = *c->collider;
+  btCollisionShape* shape = c->shape.get();
+  if (!shape || c->shapeDirty) return false;
+  // The same Bullet shape takes its new size, so that every object, compound and pair that
+  // refers to it stays as it is (the pairs' events with it). Meshes are built again.
+  if (auto* box = dynamic_cast<BoxCollider*>(&col); box && shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    BoxSize size = BoxSizeOf(*box, s);
+    auto* b = static_cast<btBoxShape*>(shape);
+    // Bullet holds the box's dimensions less its margin, and keeps the sum when the margin changes.
+    float old = b->getMargin();
+    b->setImplicitShapeDimensions(size.half - btVector3(old, old, old));
+    b->setMargin(size.margin);
+    c->volume = size.volume;
+  } else if (auto* sphere = dynamic_cast<SphereCollider*>(&col);
+             sphere && shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    float r = SphereRadiusOf(*sphere, s);
+    static_cast<btSphereShape*>(shape)->setUnscaledRadius(r);
+    c->volume = SphereVolume(r);
+  } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(&col);
+             capsule && shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    auto* k = static_cast<btCapsuleShape*>(shape);
+    CapsuleSize size = CapsuleSizeOf(*capsule, s);
+    if (k->getUpAxis() != size.axis) return false;
+    btVector3 dims(size.radius, size.radius, size.radius);
+    dims[size.axis] = 0.5f * size.straight;
+    k->setImplicitShapeDimensions(dims);
+    // A capsule's margin is its radius; setting its scaling again makes it take the new one.
+    btVector3 scaling = k->getLocalScaling();
+    k->setLocalScaling(scaling);
+    c->volume = size.volume;
+  } else {
+    return false;
+  }
+  c->builtScale = s;
+  return true;
+}
+
 void PhysicsWorld::Impl::Attach(Collider::Impl* c, Rigidbody::Impl* owner) {
   Collider& col = *c->collider;
   btTransform shapePose = ShapePose(col);
   c->builtTrigger = col.isTrigger;
   if (!owner) {
-    auto object = std::make_unique<btCollisionObject>();
-    object->setCollisionShape(c->shape.get());
-    object->setWorldTransform(shapePose);
+    // A body without mass: static while it is still, kinematic while its transform moves it (a
+    // plain collision object could not carry the velocity of the move into Bullet's solver).
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c->shape.get());
+    info.m_startWorldTransform = shapePose;
+    auto object = std::make_unique<btRigidBody>(info);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c->builtTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
     object->setUserPointer(c);
     object->setUserIndex(physics::kColliderObject);
     int group = c->builtTrigger ? physics::kStaticTrigger : physics::kStaticSolid;
-    world.addCollisionObject(object.get(), group, physics::MaskOf(group));
+    world.addRigidBody(object.get(), group, physics::MaskOf(group));
     // Asleep, so that the world does not recompute its bounds every step.
     object->forceActivationState(ISLAND_SLEEPING);
     c->object = std::move(object);
+    watches.Add(c, &col.transform());
   } else {
     btTransform ownerPose = ObjectPoseFromTransform(owner->rb->transform());
     c->local = ownerPose.inverse() * shapePose;
@@ -264,11 +337,13 @@ void PhysicsWorld::Impl::Attach(Collider::Impl* c, Rigidbody::Impl* owner) {
   }
   c->body = owner;
   c->inWorld = true;
+  Capture(c);
 }
 
 void PhysicsWorld::Impl::Detach(Collider::Impl* c) {
   if (!c->inWorld) return;
   Rigidbody::Impl* owner = c->body;
+  Unwatch(c);
   if (c->object) {
     if (auto* rb = btRigidBody::upcast(c->object.get()))
       world.removeRigidBody(rb);
@@ -316,6 +391,231 @@ void PhysicsWorld::Impl::PlaceFollowers(Rigidbody::Impl* b) {
   if (b->followers.empty()) return;
   btTransform pose = b->ObjectPose();
   for (Collider::Impl* f : b->followers) f->object->setWorldTransform(pose * f->local);
+}
+
+// ---------------------------------------------------------------- following moved transforms
+
+void PhysicsWorld::Impl::Capture(Collider::Impl* c) {
+  c->chain.clear();
+  const Transform* bodyTransform = c->body ? &c->body->rb->transform() : nullptr;
+  c->bodyDepth = 0;
+  for (const Transform* t = &c->collider->transform(); t; t = t->parent()) {
+    if (t == bodyTransform) c->bodyDepth = c->chain.size();
+    c->chain.push_back(ChainLink{t, LocalPose::Of(*t)});
+  }
+  if (!bodyTransform) c->bodyDepth = c->chain.size();
+  if (c->watchIndex >= 0) {
+    size_t i = static_cast<size_t>(c->watchIndex);
+    watches.poses[i] = c->chain[0].pose;
+    watches.parents[i] = c->chain.size() > 1 ? c->chain[1].transform : nullptr;
+  }
+}
+
+bool PhysicsWorld::Impl::Changed(const Collider::Impl* c, bool& relinked) const {
+  // Walks the live hierarchy and only compares the cached transforms' addresses, never follows
+  // them: an old parent may have been destroyed since.
+  bool changed = false;
+  size_t i = 0;
+  for (const Transform* t = &c->collider->transform(); t; t = t->parent(), ++i) {
+    if (i == c->chain.size() || c->chain[i].transform != t) {
+      relinked = true;
+      return true;
+    }
+    const LocalPose& was = c->chain[i].pose;
+    // A body's own pose and those above it move the whole body, which Bullet has: only their
+    // scale reaches the shape.
+    if (i < c->bodyDepth ? !was.Same(*t) : !was.SameScale(*t)) changed = true;
+  }
+  if (i != c->chain.size()) relinked = true;
+  return changed || relinked;
+}
+
+void PhysicsWorld::Impl::FollowTransforms() {
+  ++stepIndex;
+  if (!watches.sorted) watches.Sort();
+  // Following a collider only rewrites its own entries, so the arrays stay where they are.
+  const Transform* const* transforms = watches.transforms.data();
+  const Transform* const* parents = watches.parents.data();
+  const LocalPose* poses = watches.poses.data();
+  const size_t count = watches.size();
+  for (size_t i = 0; i < count; ++i) {
+    const Transform& t = *transforms[i];
+    if (poses[i].Same(t) && t.parent() == parents[i]) {
+      if (!parents[i]) continue;  // a still object at the top of the hierarchy: the common case
+      bool relinked = false;
+      if (!Changed(watches.colliders[i], relinked)) continue;
+    }
+    FollowStatic(watches.colliders[i]);
+  }
+  for (Rigidbody::Impl* b : active) {
+    for (Collider::Impl* c : b->children) {
+      bool relinked = false;
+      if (Changed(c, relinked)) FollowPart(c, relinked);
+    }
+    for (Collider::Impl* c : b->followers) {
+      bool relinked = false;
+      if (Changed(c, relinked)) FollowPart(c, relinked);
+    }
+  }
+  // A moving static collider that did not move this step stands still in it; after a while it
+  // sleeps as a static object again. Backwards: resting ones leave the list.
+  for (size_t i = moving.size(); i-- > 0;) {
+    Collider::Impl* c = moving[i];
+    if (c->movedAtStep == stepIndex) continue;
+    auto* o = static_cast<btRigidBody*>(c->object.get());
+    o->setInterpolationWorldTransform(o->getWorldTransform());
+    o->setLinearVelocity(btVector3(0, 0, 0));
+    o->setAngularVelocity(btVector3(0, 0, 0));
+    if (stepIndex - c->movedAtStep >= static_cast<uint32_t>(physics::kStillStepsToRest)) RestStatic(c);
+  }
+}
+
+void PhysicsWorld::Impl::FollowStatic(Collider::Impl* c) {
+  bool relinked = false;
+  Changed(c, relinked);
+  // Reparented, perhaps under a body: the flush finds out.
+  if (relinked) QueueCollider(c);
+  ++follows;
+  const Collider& col = *c->collider;
+  Vec3 scale = Abs(col.transform().lossyScale());
+  if (!(scale == c->builtScale) && !Resize(c, scale)) {
+    c->shapeDirty = true;  // built again, and placed, in the flush
+    QueueCollider(c);
+    Capture(c);
+    return;
+  }
+  MoveStatic(c, ShapePose(col));
+  Capture(c);
+}
+
+void PhysicsWorld::Impl::FollowPart(Collider::Impl* c, bool relinked) {
+  Rigidbody::Impl* owner = c->body;
+  if (relinked) QueueCollider(c);  // perhaps on another body now
+  ++follows;
+  const Collider& col = *c->collider;
+  Vec3 scale = Abs(col.transform().lossyScale());
+  if (!(scale == c->builtScale) && !Resize(c, scale)) {
+    c->shapeDirty = true;
+    QueueCollider(c);
+    Capture(c);
+    return;
+  }
+  c->local = ObjectPoseFromTransform(owner->rb->transform()).inverse() * ShapePose(col);
+  if (c->childIndex >= 0)
+    QueueMass(owner);  // the compound's child poses, bounds and inertia again
+  else
+    c->object->setWorldTransform(owner->ObjectPose() * c->local);
+  Capture(c);
+}
+
+void PhysicsWorld::Impl::MoveStatic(Collider::Impl* c, const btTransform& to) {
+  auto* o = static_cast<btRigidBody*>(c->object.get());
+  btTransform from = o->getWorldTransform();
+  btVector3 v, w;
+  btTransformUtil::calculateVelocity(from, to, dt, v, w);
+  if ((to.getOrigin() - from.getOrigin()).length() > physics::kJumpDistance ||
+      w.length() * dt > physics::kJumpAngle) {
+    from = to;
+    v.setZero();
+    w.setZero();
+  }
+  if (c->movingIndex < 0) {
+    // Kinematic while it moves: Bullet takes its velocity from the interpolation pose to the new
+    // one, and the solver pushes what it meets with that velocity instead of only pushing it out.
+    // Same object, same broadphase entry: its pairs and their contacts go on.
+    o->setCollisionFlags((o->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                         btCollisionObject::CF_KINEMATIC_OBJECT);
+    o->forceActivationState(DISABLE_DEACTIVATION);
+    c->movingIndex = static_cast<int>(moving.size());
+    moving.push_back(c);
+  }
+  o->setInterpolationWorldTransform(from);
+  o->setWorldTransform(to);
+  // Bullet works out the same in its step; the wheels and the events read it before that.
+  o->setLinearVelocity(v);
+  o->setAngularVelocity(w);
+  c->movedAtStep = stepIndex;
+}
+
+void PhysicsWorld::Impl::RestStatic(Collider::Impl* c) {
+  auto* o = static_cast<btRigidBody*>(c->object.get());
+  o->setCollisionFlags((o->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT) |
+                       btCollisionObject::CF_STATIC_OBJECT);
+  o->setLinearVelocity(btVector3(0, 0, 0));
+  o->setAngularVelocity(btVector3(0, 0, 0));
+  o->setInterpolationWorldTransform(o->getWorldTransform());
+  o->forceActivationState(ISLAND_SLEEPING);
+  world.updateSingleAabb(o);  // the bounds it sleeps with
+  size_t i = static_cast<size_t>(c->movingIndex);
+  moving[i] = moving.back();
+  moving[i]->movingIndex = static_cast<int>(i);
+  moving.pop_back();
+  c->movingIndex = -1;
+}
+
+void PhysicsWorld::Impl::Unwatch(Collider::Impl* c) {
+  if (c->movingIndex >= 0) {
+    size_t i = static_cast<size_t>(c->movingIndex);
+    moving[i] = moving.back();
+    moving[i]->movingIndex = static_cast<int>(i);
+    moving.pop_back();
+    c->movingIndex = -1;
+  }
+  if (c->watchIndex >= 0) watches.Remove(c);
+}
+
+void PhysicsWorld::Impl::WatchList::Reserve(size_t n) {
+  transforms.reserve(n);
+  parents.reserve(n);
+  poses.reserve(n);
+  colliders.reserve(n);
+}
+
+void PhysicsWorld::Impl::WatchList::Add(Collider::Impl* c, const Transform* t) {
+  c->watchIndex = static_cast<int>(size());
+  transforms.push_back(t);
+  parents.push_back(nullptr);  // Capture fills these in
+  poses.push_back(LocalPose{});
+  colliders.push_back(c);
+  sorted = false;
+}
+
+void PhysicsWorld::Impl::WatchList::Remove(Collider::Impl* c) {
+  size_t i = static_cast<size_t>(c->watchIndex);
+  transforms[i] = transforms.back();
+  parents[i] = parents.back();
+  poses[i] = poses.back();
+  colliders[i] = colliders.back();
+  colliders[i]->watchIndex = static_cast<int>(i);
+  transforms.pop_back();
+  parents.pop_back();
+  poses.pop_back();
+  colliders.pop_back();
+  c->watchIndex = -1;
+  sorted = false;
+}
+
+void PhysicsWorld::Impl::WatchList::Sort() {
+  // The colliders in their transforms' order, then the rest from what each captured: in place,
+  // nothing allocates.
+  std::sort(colliders.begin(), colliders.end(), [](const Collider::Impl* a, const Collider::Impl* b) {
+    return a->chain[0].transform < b->chain[0].transform;
+  });
+  for (size_t i = 0; i < size(); ++i) {
+    Collider::Impl* c = colliders[i];
+    c->watchIndex = static_cast<int>(i);
+    transforms[i] = c->chain[0].transform;
+    poses[i] = c->chain[0].pose;
+    parents[i] = c->chain.size() > 1 ? c->chain[1].transform : nullptr;
+  }
+  sorted = true;
+}
+
+btVector3 PhysicsWorld::Impl::StaticVelocityAt(const btCollisionObject* o, const btVector3& point) {
+  if (!o || o->getUserIndex() != physics::kColliderObject || !o->isKinematicObject()) return btVector3(0, 0, 0);
+  if (static_cast<const Collider::Impl*>(o->getUserPointer())->body) return btVector3(0, 0, 0);
+  const btRigidBody* rb = btRigidBody::upcast(o);
+  return rb ? rb->getVelocityInLocalPoint(point - rb->getCenterOfMassPosition()) : btVector3(0, 0, 0);
 }
 
 }  // namespace sw

@@ -8,8 +8,9 @@
 //
 // Bodies and colliders join the world at the next step (or ray cast) after they are enabled, so
 // fields set right after AddComponent count; they leave it at once when disabled or deactivated.
-// Static colliders (no rigid body above them) take their pose when they join; colliders that move
-// belong on a kinematic body.
+// Each step puts colliders whose transforms (or any above them) changed where they now are: a
+// static collider (no rigid body above it) that moves pushes what it meets with the velocity of
+// its move, as a kinematic body does; a collider moved relative to its body moves on the body.
 #pragma once
 
 #include <cstdint>
@@ -110,8 +111,9 @@ class Collider : public Component {
   struct Impl;
   Impl* impl() const { return impl_; }
 
-  // Call after changing a shape's fields (size, radius, mesh, isTrigger) or its object's scale
-  // once the collider is in the world; it is rebuilt at the next step.
+  // Call after changing a shape's fields (size, center, radius, mesh, isTrigger) once the
+  // collider is in the world; it is rebuilt at the next step. Scale needs no call: a changed
+  // lossy scale is seen at the next step.
   void ShapeChanged();
 
  protected:
@@ -271,12 +273,16 @@ class PhysicsWorld final : public FixedStepSystem {
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                bool hitTriggers = false) const;
 
-  // Pending changes, MovePosition/MoveRotation, moved transforms, wheels, one Bullet step of
-  // exactly dt, poses written back, new contact pairs gathered. Events a previous step gathered
-  // and nobody delivered are dropped.
+  // Moved colliders followed, pending changes, MovePosition/MoveRotation, moved bodies, wheels,
+  // one Bullet step of exactly dt, poses written back, new contact pairs gathered. Events a
+  // previous step gathered and nobody delivered are dropped.
   void Step(float dt) override;
   void DeliverEvents() override;
   void OnObjectDestroyed(GameObject& go) override;
+
+  // Colliders put where their changed transforms took them, static ones and parts of bodies,
+  // since the world was made. Still colliders add nothing; tests and benchmarks read it.
+  uint64_t followedMoves() const;
 
   struct Impl;
   Impl& impl() { return *impl_; }

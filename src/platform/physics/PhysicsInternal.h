@@ -4,6 +4,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -36,7 +39,55 @@ enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
 // Contact points further apart than this do not count as touching (Unity's default contact offset).
 constexpr float kContactOffset = 0.01f;
 
+// A static collider moved further than this, or turned more than this, within one step has been
+// put there, not moved: it jumps, with no velocity to throw what it lands on.
+constexpr float kJumpDistance = 4.0f;
+constexpr float kJumpAngle = 1.0f;  // radians
+// A moving static collider this many steps still goes back to sleep as a plain static object.
+constexpr int kStillStepsToRest = 10;
+
 }  // namespace physics
+
+// A transform's own fields as the world last saw them. The world checks hundreds of still ones
+// every step, so the check compares their 40 bytes in three loads a side (GCC's and Clang's
+// vectors: SSE2 or NEON), without branches; a NaN stays the same NaN. Transform keeps the three
+// fields one after the other; the world checks that once when it is made.
+struct LocalPose {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+
+  static LocalPose Of(const Transform& t) { return {t.localPosition, t.localRotation, t.localScale}; }
+  bool Same(const Transform& t) const {
+    using Words = uint64_t __attribute__((vector_size(16)));
+    const char* now = reinterpret_cast<const char*>(&t.localPosition);  // its bytes from the position on
+    const char* was = reinterpret_cast<const char*>(this);
+    Words a0, a1, b0, b1;
+    uint64_t a2, b2;
+    std::memcpy(&a0, now, 16);
+    std::memcpy(&a1, now + 16, 16);
+    std::memcpy(&a2, now + 32, 8);
+    std::memcpy(&b0, was, 16);
+    std::memcpy(&b1, was + 16, 16);
+    std::memcpy(&b2, was + 32, 8);
+    Words d = (a0 ^ b0) | (a1 ^ b1);
+    return (d[0] | d[1] | (a2 ^ b2)) == 0;
+  }
+  bool SameScale(const Transform& t) const { return std::memcmp(&scale, &t.localScale, sizeof scale) == 0; }
+  // Whether Transform's fields lie as Same expects.
+  static bool LaidOutAs(const Transform& t) {
+    auto at = [&t](const void* p) { return static_cast<const char*>(p) - reinterpret_cast<const char*>(&t); };
+    return at(&t.localRotation) - at(&t.localPosition) == offsetof(LocalPose, rotation) &&
+           at(&t.localScale) - at(&t.localPosition) == offsetof(LocalPose, scale);
+  }
+};
+static_assert(sizeof(LocalPose) == 40 && sizeof(Vec3) == 12 && sizeof(Quat) == 16);
+
+// One level of a collider's hierarchy, from its own transform up to the root.
+struct ChainLink {
+  const Transform* transform;
+  LocalPose pose;
+};
 
 struct Rigidbody::Impl {
   Rigidbody* rb;
@@ -93,6 +144,16 @@ struct Collider::Impl {
   bool builtTrigger = false;
   bool builtConcave = false;
   bool builtForBody = false;  // the shape was built for a dynamic body (meshes turn convex there)
+  Vec3 builtScale;            // the lossy scale the shape has (absolute values)
+
+  // The hierarchy as it was when the collider was last placed, its own transform first. Its pose
+  // in the world follows from these fields alone; for a body's part only the levels below the
+  // body's object (`bodyDepth` of them) place it, the rest only scale it.
+  std::vector<ChainLink> chain;
+  size_t bodyDepth = 0;
+  int watchIndex = -1;   // static objects: in the world's watch list
+  int movingIndex = -1;  // static objects moving as kinematic ones: in the world's list of them
+  uint32_t movedAtStep = 0;
 };
 
 // Lets no two parts of one body meet each other.
@@ -120,6 +181,28 @@ struct PhysicsWorld::Impl {
   std::vector<WheelCollider*> wheels;         // enabled wheels
   std::vector<Rigidbody::Impl*> wheelBodies;  // bodies with at least one of them
   bool wheelsDirty = true;
+
+  // Every static collider's own transform as it was last placed, in parallel arrays in the order
+  // of the transforms' addresses: the check that hundreds of still ones have not moved reads
+  // little more than the transforms, front to back through memory (three times faster than in
+  // the order they joined, which jumps from page to page).
+  struct WatchList {
+    std::vector<const Transform*> transforms;
+    std::vector<const Transform*> parents;
+    std::vector<LocalPose> poses;
+    std::vector<Collider::Impl*> colliders;
+    bool sorted = true;
+
+    size_t size() const { return transforms.size(); }
+    void Reserve(size_t n);
+    void Add(Collider::Impl* c, const Transform* t);
+    void Remove(Collider::Impl* c);
+    void Sort();  // and the colliders' indices
+  };
+  WatchList watches;
+  std::vector<Collider::Impl*> moving;  // static colliders moving as kinematic objects
+  uint32_t stepIndex = 0;
+  uint64_t follows = 0;  // colliders re-placed after their transforms changed
 
   std::vector<Rigidbody::Impl*> dirtyBodies;
   std::vector<Collider::Impl*> dirtyColliders;
@@ -185,7 +268,20 @@ struct PhysicsWorld::Impl {
   void Attach(Collider::Impl* c, Rigidbody::Impl* owner);
   void Detach(Collider::Impl* c);
   void BuildShape(Collider::Impl* c, bool forDynamicBody);
+  bool Resize(Collider::Impl* c, const Vec3& scale);  // in place; false when it needs a rebuild
   void PlaceFollowers(Rigidbody::Impl* b);
+
+  // ---- following moved transforms (Colliders.cpp)
+  void Capture(Collider::Impl* c);
+  bool Changed(const Collider::Impl* c, bool& relinked) const;
+  void FollowTransforms();
+  void FollowStatic(Collider::Impl* c);
+  void FollowPart(Collider::Impl* c, bool relinked);
+  void MoveStatic(Collider::Impl* c, const btTransform& to);
+  void RestStatic(Collider::Impl* c);
+  void Unwatch(Collider::Impl* c);
+  // Velocity of a world point of a static collider's object: not zero only while it moves.
+  static btVector3 StaticVelocityAt(const btCollisionObject* o, const btVector3& point);
 
   void RegisterWheel(WheelCollider& w);
   void UnregisterWheel(WheelCollider& w);

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/scene/Assert.h"
 
 namespace sw {
 
@@ -122,6 +123,7 @@ bool PhysicsDispatcher::needsCollision(const btCollisionObject* a, const btColli
 // ---------------------------------------------------------------- world
 
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
+  SW_ASSERT(LocalPose::LaidOutAs(Transform{}), "Transform's position, rotation and scale are no longer together");
   world.setGravity(btVector3(0, -kGravity, 0));
   // Static objects sleep, so their bounds are not recomputed every step.
   world.setForceUpdateAllAabbs(false);
@@ -133,6 +135,8 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
   dirtyBodies.reserve(64);
   dirtyColliders.reserve(256);
   massDirtyBodies.reserve(64);
+  watches.Reserve(1024);
+  moving.reserve(64);
   pairs.reserve(256);
   currentPairs.reserve(256);
   events.reserve(128);
@@ -187,6 +191,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) {
 PhysicsWorld::~PhysicsWorld() {
   if (impl_->engine.fixedStepSystem() == this) impl_->engine.SetFixedStepSystem(nullptr);
 }
+
+uint64_t PhysicsWorld::followedMoves() const { return impl_->follows; }
 
 PhysicsWorld* PhysicsWorld::Of(Engine& engine) {
   return dynamic_cast<PhysicsWorld*>(engine.fixedStepSystem());
@@ -370,6 +376,7 @@ void PhysicsWorld::Step(float dt) {
     w.dt = dt;
     for (Rigidbody::Impl* b : w.active) w.SetDamping(b);
   }
+  w.FollowTransforms();
   w.Flush();
   for (size_t i = 0; i < w.active.size(); ++i) w.SyncIn(w.active[i]);
   if (w.wheelsDirty) w.RebuildWheelGroups();
@@ -411,7 +418,7 @@ void PhysicsWorld::Impl::GatherPairs() {
                      currentPairs.end());
 
   auto pointVelocity = [](const Collider::Impl* c, const btVector3& p) {
-    if (!c->body) return btVector3(0, 0, 0);
+    if (!c->body) return StaticVelocityAt(c->object.get(), p);
     const Rigidbody::Impl* b = c->body;
     btVector3 r = p - b->body->getWorldTransform().getOrigin();
     return b->preVelocity + b->preAngularVelocity.cross(r);

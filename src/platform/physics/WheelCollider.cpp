@@ -263,6 +263,8 @@ void PhysicsWorld::Impl::SimulateWheels(Rigidbody::Impl* b, float dt) {
       btRigidBody& g = *c.groundRecord->body;
       c.groundVelocity = g.getVelocityInLocalPoint(c.point - g.getCenterOfMassPosition());
       if (!c.groundRecord->addedKinematic) c.groundBody = &g;
+    } else if (object) {
+      c.groundVelocity = StaticVelocityAt(object, c.point);  // a moving platform carries the vehicle
     }
     // Compression speed from the contact's relative velocity: no lag, no step-to-step noise.
     btVector3 relative = body.getVelocityInLocalPoint(c.point - com) - c.groundVelocity;

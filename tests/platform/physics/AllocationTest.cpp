@@ -1,5 +1,8 @@
-// Steady physics steps ask the heap for nothing: counted with a replaced operator new (this
-// program's own allocations) and with the physics library's count of Bullet's.
+// Steady physics steps ask the heap for nothing, with static obstacles moving too: counted with a
+// replaced operator new (this program's own allocations) and with the physics library's count of
+// Bullet's.
+
+#include <cmath>
 
 #include "support/AllocationCounter.h"
 #include "platform/physics/PhysicsFixture.h"
@@ -29,6 +32,26 @@ class Governor : public Component {
   }
 };
 
+// Moves its static object every step, as the courses' obstacles do: turning, bobbing, pulsing.
+class Animate : public Component {
+  SW_COMPONENT(Animate)
+ public:
+  Vec3 turn;        // degrees a step
+  float bob = 0;    // metres up and down
+  float pulse = 0;  // share of the scale
+  void Start() override { base = transform().localPosition; }
+  void FixedUpdate() override {
+    float wave = std::sin(0.1f * static_cast<float>(++steps));
+    transform().Rotate(turn);
+    transform().localPosition = base + Vec3(0, bob * wave, 0);
+    if (pulse != 0) transform().localScale = Vec3::One() * (1 + pulse * wave);
+  }
+
+ private:
+  Vec3 base;
+  int steps = 0;
+};
+
 TEST(AllocationTest, StepsAndEventsAllocateNothingAfterWarmUp) {
   PhysicsScene s;
   for (int i = 0; i < 50; ++i)
@@ -41,6 +64,13 @@ TEST(AllocationTest, StepsAndEventsAllocateNothingAfterWarmUp) {
   // A box that falls through a trigger onto the tiles and is put back up every 40 steps.
   GameObject* zone = s.StaticBox("Zone", {20, 2, 8}, {3, 1, 3}, true);
   auto* tally = zone->AddComponent<Tally>();
+  zone->AddComponent<Animate>()->bob = 0.2f;  // a moving trigger, still heard once per drop
+  // Obstacles that move every step, away from the vehicle: a spinning bar, a pulsing block and a
+  // lift carrying a crate.
+  s.StaticBox("Bar", {-30, 0.5f, -15}, {6, 0.4f, 0.4f})->AddComponent<Animate>()->turn = {0, 3, 0};
+  s.StaticBox("Block", {-30, 0.5f, 5}, Vec3::One())->AddComponent<Animate>()->pulse = 0.3f;
+  s.StaticBox("Lift", {-20, 0.5f, -10}, {3, 0.5f, 3})->AddComponent<Animate>()->bob = 0.3f;
+  s.DynamicBox("Crate", {-20, 1.25f, -10});
   Rigidbody* box = s.DynamicBox("Box", {20, 5, 8});
   box->gameObject().AddComponent<Tally>();
 
@@ -61,6 +91,7 @@ TEST(AllocationTest, StepsAndEventsAllocateNothingAfterWarmUp) {
   EXPECT_EQ(test::AllocationCount() - news, 0);
   EXPECT_EQ(PhysicsAllocationCount() - bullet, 0u);
   EXPECT_EQ(tally->heard - heard, 10) << "the zone should hear the box once per drop";
+  EXPECT_GT(s.world.followedMoves(), 0u);
   WheelHit hit;
   EXPECT_TRUE(v.rear->GetGroundHit(hit));
 }
