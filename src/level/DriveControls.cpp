@@ -85,7 +85,7 @@ GameObject* Group(Engine& e, const char* name, Transform* parent) {
 // A held pad: a translucent plate with an icon (a sprite, turned by `iconTurn` degrees) and an
 // optional label.
 Button* Pad(Engine& e, const char* name, Transform* parent, const RectLayout& rect, const char* icon,
-            Color plate = kGlass, float iconTurn = 0, const char* label = nullptr) {
+            Color plate = kGlass, float iconTurn = 0, const char* label = nullptr, Image** iconOut = nullptr) {
   GameObject* go = e.CreateObject(name, parent);
   auto* image = go->AddComponent<Image>();
   image->sprite = "RoundedRect";
@@ -101,6 +101,7 @@ Button* Pad(Engine& e, const char* name, Transform* parent, const RectLayout& re
   iconImage->rect.anchorMin = {0.2f, 0.2f, 0};
   iconImage->rect.anchorMax = {0.8f, 0.8f, 0};
   iconImage->rect.sizeDelta = {};
+  if (iconOut) *iconOut = iconImage;
   if (label) {
     auto* text = e.CreateObject(std::string(name) + "Label", &go->transform)->AddComponent<Text>();
     text->text = label;
@@ -183,12 +184,11 @@ DriveControls* BuildDriveControls(Engine& e) {
   Button* pickWheel = Pad(e, "ChooseWheel", &chooser->transform, Placed(kLowerLeft, {40, 30, 0}, {160, 160, 0}),
                           "SteeringWheel", {0.2f, 0.35f, 0.6f, 0.9f});
   pickWheel->onClick.emplace_back(root, "DriveControls", "ChooseSteering");
+  Image* leftIcon = nullptr;
   Button* pickArrows = Pad(e, "ChooseArrows", &chooser->transform, Placed(kLowerLeft, {220, 30, 0}, {160, 160, 0}),
-                           "ArrowLeft", {0.2f, 0.35f, 0.6f, 0.9f});
+                           "ArrowLeft", {0.2f, 0.35f, 0.6f, 0.9f}, 0, nullptr, &leftIcon);
   pickArrows->onClick.emplace_back(root, "DriveControls", "ChooseArrows");
   // The arrows choice shows both arrows: its icon takes the left half, a twin the right.
-  Image* leftIcon = e.FindIncludingInactive("ChooseArrowsIcon")->GetComponent<Image>();
-  leftIcon->sprite = "ArrowLeft";
   leftIcon->rect.anchorMin = {0.08f, 0.3f, 0};
   leftIcon->rect.anchorMax = {0.48f, 0.7f, 0};
   auto* rightIcon = e.CreateObject("ChooseArrowsIcon2", &pickArrows->transform())->AddComponent<Image>();

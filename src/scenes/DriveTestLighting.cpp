@@ -40,7 +40,8 @@ void DriveTestHud::Update() {
   BikeControl* bike = BikeControl::instance;
   if (!line || !bike) return;
   if (time.timeScale() == 0) {
-    if (line->text != "PAUSED      escape to drive on") line->text = "PAUSED      escape to drive on";
+    constexpr std::string_view kPaused = "PAUSED      escape to drive on";
+    if (line->text != kPaused) line->text = kPaused;
     return;
   }
   const char* gear = bike->NeutralGear ? "N" : bike->currentGear == 0 ? "R" : nullptr;

@@ -8,11 +8,6 @@ namespace sw {
 
 namespace {
 
-PhysicsWorld::Impl* WorldOf(Component& c) {
-  PhysicsWorld* w = PhysicsWorld::Of(c.engine());
-  return w ? &w->impl() : nullptr;
-}
-
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kMinimumExtent = 1e-4f;
 constexpr float kDefaultMargin = 0.04f;

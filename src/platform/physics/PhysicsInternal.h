@@ -305,4 +305,10 @@ struct PhysicsWorld::Impl {
             RaycastHit& hit, const btCollisionObject** object) const;
 };
 
+// The world the component's engine runs, if there is one.
+inline PhysicsWorld::Impl* WorldOf(Component& c) {
+  PhysicsWorld* w = PhysicsWorld::Of(c.engine());
+  return w ? &w->impl() : nullptr;
+}
+
 }  // namespace sw

@@ -7,11 +7,6 @@ namespace sw {
 
 namespace {
 
-PhysicsWorld::Impl* WorldOf(Component& c) {
-  PhysicsWorld* w = PhysicsWorld::Of(c.engine());
-  return w ? &w->impl() : nullptr;
-}
-
 constexpr float kMinimumMass = 1e-7f;
 
 }  // namespace

@@ -16,11 +16,6 @@ namespace sw {
 
 namespace {
 
-PhysicsWorld::Impl* WorldOf(Component& c) {
-  PhysicsWorld* w = PhysicsWorld::Of(c.engine());
-  return w ? &w->impl() : nullptr;
-}
-
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kGravity = 9.81f;
 // Slips are ratios to the rolling speed, measured against at least this speed so that they stay

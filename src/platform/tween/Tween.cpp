@@ -308,10 +308,11 @@ void Tween::Call(const std::string& op, GameObject* target, const OpArg* arg) {
   GameObject* to = target ? target : &gameObject();
   if (to->destroyed()) return;
   bool found = false;
-  // A copy of the list: a callback may add components (another tween) to the object.
-  std::vector<Component*> list;
-  for (const auto& c : to->components()) list.push_back(c.get());
-  for (Component* c : list) {
+  // By index: a callback may add components (another tween) to the object, which may move the
+  // list; the ones added are not called. Components are only removed at the end of a frame.
+  const size_t count = to->components().size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = to->components()[i].get();
     if (c->destroyed()) continue;
     const OperationInfo* info = c->Type().Find(op);
     if (!info) continue;
