@@ -22,8 +22,9 @@ inline Quat ToQuat(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()};
 namespace physics {
 
 // Broadphase groups. Solids of two bodies, body vs static, and triggers against anything with a
-// body meet; static vs static and a kinematic solid vs static never do (nothing would move them,
-// and Unity reports no trigger there either).
+// body meet; static vs static and a kinematic solid vs static never do: neither side is moved by
+// physics, so a contact between them would push nothing, and a trigger that only static things
+// can enter would fire for every placed prop and never for anything that drives.
 enum Group : int {
   kDynamicSolid = 1,
   kKinematicSolid = 2,
@@ -36,7 +37,8 @@ int MaskOf(int group);
 // What a Bullet object's user pointer points at.
 enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
 
-// Contact points further apart than this do not count as touching (Unity's default contact offset).
+// Contact points further apart than this do not count as touching: 1 cm, well under any gap a
+// player can see, and wide enough that a resting contact does not flicker between steps.
 constexpr float kContactOffset = 0.01f;
 
 // A static collider moved further than this, or turned more than this, within one step has been

@@ -558,7 +558,7 @@ struct RayQuery : btBroadphaseRayCallback {
         exit = std::min(exit, t2);
         if (enter > exit) return;
       }
-      if (axis < 0 || enter < 0) return;  // starts inside: Unity does not report that either
+      if (axis < 0 || enter < 0) return;  // starts inside: a ray from inside a shape finds what lies beyond it
       btVector3 n(0, 0, 0);
       n[axis] = d[axis] > 0 ? -1 : 1;
       Take(enter, pose.getBasis() * n, c, o);

@@ -80,7 +80,8 @@ struct OverlapCase {
 
 class TriggerOverlapTest : public ::testing::TestWithParam<OverlapCase> {};
 
-// Unity's rule: a trigger hears something only when one side has a rigid body.
+// A trigger hears something only when one side has a rigid body: static props placed inside a
+// zone never set it off.
 TEST_P(TriggerOverlapTest, NeedsABodyOnOneSide) {
   PhysicsScene s;
   auto* onZone = Trigger(s, {0, 0, 0}, {4, 4, 4}, "Zone")->AddComponent<Listener>();
