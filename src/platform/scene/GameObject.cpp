@@ -104,7 +104,11 @@ void Transform::LookAt(const Vec3& target, const Vec3& up) {
 
 // ---- GameObject
 
-GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engine_(&engine) {
+namespace {
+uint64_t nextSerial = 0;  // main thread only, as every object is made there
+}  // namespace
+
+GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engine_(&engine), serial_(++nextSerial) {
   transform.owner_ = this;
 }
 

@@ -2,6 +2,7 @@
 // Objects are created and owned by the Engine; Destroy takes effect at the end of the frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,6 +82,8 @@ class GameObject {
   void SetActive(bool active);
   bool destroyed() const { return destroyed_; }
   bool persistent() const;  // kept alive across scene loads
+  // Grows with every object made: sorting by it gives creation order.
+  uint64_t serial() const { return serial_; }
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
@@ -114,6 +117,7 @@ class GameObject {
   void UpdateActiveInHierarchy(bool parentActive);
 
   Engine* engine_;
+  uint64_t serial_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

@@ -7,12 +7,39 @@ namespace sw {
 
 namespace {
 
+// The four widget classes, told apart by their type records: a pointer compare per component
+// instead of a chain of dynamic casts.
+enum class WidgetKind : uint8_t { None, Text, Image, Button, Slider };
+
+WidgetKind KindOf(const Component& c) {
+  static const TypeInfo* const text = &Text::StaticType();
+  static const TypeInfo* const image = &Image::StaticType();
+  static const TypeInfo* const button = &Button::StaticType();
+  static const TypeInfo* const slider = &Slider::StaticType();
+  const TypeInfo* t = &c.Type();
+  if (t == text) return WidgetKind::Text;
+  if (t == image) return WidgetKind::Image;
+  if (t == button) return WidgetKind::Button;
+  if (t == slider) return WidgetKind::Slider;
+  return WidgetKind::None;
+}
+
 // The rect of a widget component, or null for any other component.
-const RectLayout* LayoutOf(const Component& c) {
-  if (auto* t = dynamic_cast<const Text*>(&c)) return &t->rect;
-  if (auto* i = dynamic_cast<const Image*>(&c)) return &i->rect;
-  if (auto* b = dynamic_cast<const Button*>(&c)) return &b->rect;
-  if (auto* s = dynamic_cast<const Slider*>(&c)) return &s->rect;
+const RectLayout* LayoutOf(const Component& c, WidgetKind kind) {
+  switch (kind) {
+    case WidgetKind::Text: return &static_cast<const Text&>(c).rect;
+    case WidgetKind::Image: return &static_cast<const Image&>(c).rect;
+    case WidgetKind::Button: return &static_cast<const Button&>(c).rect;
+    case WidgetKind::Slider: return &static_cast<const Slider&>(c).rect;
+    case WidgetKind::None: break;
+  }
+  return nullptr;
+}
+
+// The object's first live component of a widget kind.
+const Component* FirstOf(const GameObject& object, WidgetKind kind) {
+  for (const auto& c : object.components())
+    if (!c->destroyed() && KindOf(*c) == kind) return c.get();
   return nullptr;
 }
 
@@ -58,18 +85,44 @@ float Canvas::TurnOf(const GameObject& object) {
 }
 
 void Canvas::Layout(const Engine& engine, int width, int height) {
+  // The engine keeps its systems in a table it may grow; finding the widget list changes no
+  // object of the scene.
+  Layout(UiWidgets::Of(const_cast<Engine&>(engine)).widgets(), width, height);
+}
+
+bool Canvas::Marked(const GameObject* object) const {
+  return std::binary_search(marked_.begin(), marked_.end(), object);
+}
+
+void Canvas::Layout(std::span<const Component* const> widgets, int width, int height) {
   items_.clear();
   scale_ = ScaleFor(width, height);
+  // Only the widgets' objects and their ancestors are walked, in the scene's hierarchy order.
+  marked_.clear();
+  roots_.clear();
+  for (const Component* w : widgets) {
+    if (w->destroyed()) continue;
+    for (const GameObject* o = &w->gameObject(); o; o = o->transform.parent() ? &o->transform.parent()->gameObject() : nullptr) {
+      marked_.push_back(o);
+      if (!o->transform.parent()) roots_.push_back(o);
+    }
+  }
+  if (roots_.empty()) return;
+  std::sort(marked_.begin(), marked_.end());
+  marked_.erase(std::unique(marked_.begin(), marked_.end()), marked_.end());
+  std::sort(roots_.begin(), roots_.end(),
+            [](const GameObject* a, const GameObject* b) { return a->serial() < b->serial(); });
+  roots_.erase(std::unique(roots_.begin(), roots_.end()), roots_.end());
   const PixelRect canvas = CanvasRect(width, height);
   const Frame root{canvas, canvas.x + canvas.w * 0.5f, canvas.y + canvas.h * 0.5f, 0};
-  for (const auto& object : engine.objects())
-    if (!object->destroyed() && !object->transform.parent()) Visit(*object, root);
+  for (const GameObject* object : roots_)
+    if (!object->destroyed()) Visit(*object, root);
 }
 
 void Canvas::Visit(const GameObject& object, const Frame& parent) {
   if (object.destroyed() || !object.activeInHierarchy()) return;
-  const Button* button = object.GetComponent<Button>();
-  const Image* image = object.GetComponent<Image>();
+  const auto* button = static_cast<const Button*>(FirstOf(object, WidgetKind::Button));
+  const auto* image = static_cast<const Image*>(FirstOf(object, WidgetKind::Image));
   Frame own = parent;
   bool hasOwn = false;
   float turn = 0;
@@ -78,7 +131,8 @@ void Canvas::Visit(const GameObject& object, const Frame& parent) {
   const float a = parent.rotation * (3.14159265f / 180.0f), cosA = std::cos(a), sinA = std::sin(a);
   for (const auto& c : object.components()) {
     if (c->destroyed()) continue;
-    const RectLayout* layout = LayoutOf(*c);
+    const WidgetKind kind = KindOf(*c);
+    const RectLayout* layout = LayoutOf(*c, kind);
     if (!layout) continue;
     PixelRect r = Resolve(*layout, parent.rect, scale_);
     float px = r.x + r.w * layout->pivot.x, py = r.y + r.h * (1 - layout->pivot.y);
@@ -106,25 +160,57 @@ void Canvas::Visit(const GameObject& object, const Frame& parent) {
     item.rotation = own.rotation;
     item.pivotX = px;
     item.pivotY = py;
-    if (auto* t = dynamic_cast<const Text*>(c.get())) {
+    if (kind == WidgetKind::Text) {
       item.kind = CanvasItemKind::Text;
-      item.widget = t;
-    } else if (auto* i = dynamic_cast<const Image*>(c.get())) {
+      item.widget = c.get();
+    } else if (kind == WidgetKind::Image) {
       item.kind = CanvasItemKind::Image;
-      item.widget = i;
+      item.widget = c.get();
       item.button = button && Drawn(*button) ? button : nullptr;
-    } else if (auto* b = dynamic_cast<const Button*>(c.get())) {
+    } else if (kind == WidgetKind::Button) {
       // A button with an image shows as that image; one without gets a plain quad.
       if (image && Drawn(*image)) continue;
       item.kind = CanvasItemKind::Button;
-      item.widget = item.button = b;
-    } else if (auto* sl = dynamic_cast<const Slider*>(c.get())) {
+      item.widget = item.button = static_cast<const Button*>(c.get());
+    } else {
       item.kind = CanvasItemKind::Slider;
-      item.widget = item.slider = sl;
+      item.widget = item.slider = static_cast<const Slider*>(c.get());
     }
     items_.push_back(item);
   }
-  for (const Transform* child : object.transform.children()) Visit(child->gameObject(), own);
+  for (const Transform* child : object.transform.children())
+    if (Marked(&child->gameObject())) Visit(child->gameObject(), own);
+}
+
+void UiWidgets::Add(const Component& widget) {
+  widgets_.push_back(&widget);
+  ++changes_;
+}
+
+void UiWidgets::Remove(const Component& widget) {
+  if (auto it = std::find(widgets_.rbegin(), widgets_.rend(), &widget); it != widgets_.rend())
+    widgets_.erase(std::next(it).base());
+  ++changes_;
+}
+
+const Canvas& UiWidgets::LayOut(int width, int height) {
+  canvas_.Layout(widgets_, width, height);
+  width_ = width;
+  height_ = height;
+  ++layouts_;
+  return canvas_;
+}
+
+const Canvas& UiWidgets::LayoutForDrawing(int width, int height) {
+  LayOut(width, height);
+  drawnAt_ = changes_;
+  return canvas_;
+}
+
+const Canvas& UiWidgets::LayoutForPointers(int width, int height) {
+  const bool reuse = drawnAt_ == changes_ && width == width_ && height == height_;
+  drawnAt_ = ~0ull;  // the next pointer update lays out afresh unless a frame is drawn first
+  return reuse ? canvas_ : LayOut(width, height);
 }
 
 }  // namespace sw

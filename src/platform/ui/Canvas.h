@@ -7,6 +7,7 @@
 // top-left (y down), as images and the text layer count them.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/ui/Widgets.h"
@@ -54,13 +55,15 @@ class Canvas {
   // held, faded when it cannot be used.
   static Color ButtonTint(const Button& button);
 
-  // Lays out the active, enabled widgets of the scene in draw order: hierarchy order (parents
-  // before children), roots and siblings in creation order. A widget's rect is relative to the
+  // Lays out the active, enabled widgets of the scene (those listed in the engine's UiWidgets)
+  // in draw order: hierarchy order (parents before children), roots and siblings in creation
+  // order. Only the widgets and their ancestors are visited, never the rest of the scene. A widget's rect is relative to the
   // nearest ancestor object with a widget, else to the canvas; an object's own rect is that of
   // its first widget. An object with a widget turns (its localRotation's z) about its own
   // pivot, carrying its children round with it; objects without widgets pass their parent's
   // frame on and their own turn is not seen, as they have no rect to turn about.
   void Layout(const Engine& engine, int width, int height);
+  void Layout(std::span<const Component* const> widgets, int width, int height);
 
   // The z turn of an object as the canvas draws it: degrees clockwise as seen, in (-180, 180].
   static float TurnOf(const GameObject& object);
@@ -76,9 +79,45 @@ class Canvas {
     float rotation = 0;
   };
   void Visit(const GameObject& object, const Frame& parent);
+  bool Marked(const GameObject* object) const;
 
   std::vector<CanvasItem> items_;
+  std::vector<const GameObject*> marked_;  // widgets' objects and their ancestors, sorted
+  std::vector<const GameObject*> roots_;
   float scale_ = 1;
+};
+
+// The interface's live widgets: a Text, Image, Button or Slider joins when it becomes active and
+// enabled and leaves when it stops (hidden, disabled, destroyed), so the canvas is laid out from
+// them alone. Pointers and drawing share one layout, so a frame lays the canvas out once.
+class UiWidgets : public EngineSystem {
+ public:
+  explicit UiWidgets(Engine&) {}
+  static UiWidgets& Of(Engine& engine) { return engine.System<UiWidgets>(); }
+
+  void Add(const Component& widget);
+  void Remove(const Component& widget);
+  // In the order they joined (the canvas puts them in draw order).
+  const std::vector<const Component*>& widgets() const { return widgets_; }
+
+  // For drawing a frame: laid out now.
+  const Canvas& LayoutForDrawing(int width, int height);
+  // For pointers: the canvas last drawn, while no widget has joined or left since and nothing
+  // has used it for pointers yet (a pointer hits what the player saw); otherwise laid out now.
+  // Either way, a widget in it may have been destroyed since and is not yet freed: check it.
+  const Canvas& LayoutForPointers(int width, int height);
+  // Layouts made so far (for tests and benchmarks).
+  uint64_t layoutCount() const { return layouts_; }
+
+ private:
+  const Canvas& LayOut(int width, int height);
+
+  std::vector<const Component*> widgets_;
+  Canvas canvas_;
+  uint64_t changes_ = 0;       // joins and leaves
+  uint64_t drawnAt_ = ~0ull;   // `changes_` when the canvas was last drawn, while unused by pointers
+  int width_ = 0, height_ = 0;
+  uint64_t layouts_ = 0;
 };
 
 }  // namespace sw

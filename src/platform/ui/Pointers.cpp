@@ -8,8 +8,9 @@ namespace sw {
 
 const CanvasItem* UiPointers::ItemAt(float x, float yUp, int height) const {
   float y = static_cast<float>(height) - yUp;
-  const auto& items = canvas_.items();
+  const auto& items = canvas_->items();
   for (auto it = items.rbegin(); it != items.rend(); ++it) {  // the last drawn is on top
+    if (it->widget->destroyed()) continue;  // destroyed since the layout, freed at the frame's end
     const PixelRect& r = it->rect;
     if (x < r.x || x >= r.x + r.w || y < r.y || y >= r.y + r.h) continue;
     if (it->button || it->slider) return &*it;
@@ -94,13 +95,14 @@ void UiPointers::Up(int id, float x, float y, int height, bool tap) {
 }
 
 void UiPointers::Update(Engine& engine, int width, int height) {
-  // Only widgets laid out this frame are known to be alive: a pointer whose control was hidden,
+  // Only widgets on the canvas are known to be alive: a pointer whose control was hidden,
   // destroyed or left behind by a scene load is forgotten without touching it (it may be freed;
-  // a hidden control let go of itself when it was disabled).
-  canvas_.Layout(engine, width, height);
+  // a hidden control let go of itself when it was disabled). A widget that joined or left since
+  // the last drawn frame makes the canvas be laid out again, so one on it is not yet freed.
+  canvas_ = &UiWidgets::Of(engine).LayoutForPointers(width, height);
   auto onCanvas = [this](const Component* c) {
-    for (const CanvasItem& item : canvas_.items())
-      if (item.button == c || item.slider == c) return true;
+    for (const CanvasItem& item : canvas_->items())
+      if ((item.button == c || item.slider == c) && !c->destroyed()) return true;
     return false;
   };
   std::erase_if(pointers_, [&](const Pointer& p) {

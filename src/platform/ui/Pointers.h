@@ -33,7 +33,7 @@ class UiPointers {
   // Lifting over the same button taps it; a cancelled pointer (`tap` false) only lets go.
   void Up(int id, float x, float y, int height, bool tap);
 
-  Canvas canvas_;
+  const Canvas* canvas_ = nullptr;  // the engine's; valid during Update
   std::vector<Pointer> pointers_;
   Button* hovered_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/Widgets.h"
 
+#include "platform/ui/Canvas.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -84,7 +86,20 @@ void Slider::Update() {
   SetValue(value_ > m ? std::max(m, value_ - step) : std::min(m, value_ + step));
 }
 
+// Widgets that can be seen are listed with the canvas, so laying it out never searches the scene.
+void Text::OnEnable() { UiWidgets::Of(engine()).Add(*this); }
+void Text::OnDisable() { UiWidgets::Of(engine()).Remove(*this); }
+void Image::OnEnable() { UiWidgets::Of(engine()).Add(*this); }
+void Image::OnDisable() { UiWidgets::Of(engine()).Remove(*this); }
+void Button::OnEnable() { UiWidgets::Of(engine()).Add(*this); }
+void Button::OnDisable() {
+  held_ = hovered_ = false;
+  UiWidgets::Of(engine()).Remove(*this);
+}
+void Slider::OnEnable() { UiWidgets::Of(engine()).Add(*this); }
+
 void Slider::OnDisable() {
+  UiWidgets::Of(engine()).Remove(*this);
   dragging_ = false;
   if (returnToMiddle) SetValueWithoutNotify(middle());
 }

@@ -35,6 +35,9 @@ class Text : public Component {
   Color color;
   TextAlign alignment = TextAlign::MiddleCenter;
   RectLayout rect;
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
@@ -48,6 +51,9 @@ class Image : public Component {
   FillMethod fillMethod = FillMethod::Horizontal;
   bool filled = false;
   RectLayout rect;
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 // An operation to call by name on a component of an object, with a fixed argument or, for a
@@ -95,7 +101,8 @@ class Button : public Component {
   // Under the mouse (for the hover tint).
   bool hovered() const { return hovered_ && interactable && isActiveAndEnabled(); }
   void SetHovered(bool hovered) { hovered_ = hovered; }
-  void OnDisable() override { held_ = hovered_ = false; }
+  void OnEnable() override;
+  void OnDisable() override;
 
   // Heard by every button's tap (the game plays its click sound here).
   static inline std::function<void(Button&)> clickHook;
@@ -133,6 +140,7 @@ class Slider : public Component {
   float middle() const { return (minValue + maxValue) * 0.5f; }
   // Springs back while not dragged; counts real time, so slow motion does not hold the wheel.
   void Update() override;
+  void OnEnable() override;
   // A hidden control lets go (and a springing one is back in the middle when shown again).
   void OnDisable() override;
 

@@ -223,5 +223,72 @@ TEST(TouchTrackerTest, AQuickTapBetweenFramesIsSeenDownThenUp) {
                                            TouchPhase::Ended}));
 }
 
+// The canvas is laid out from the widgets alone: objects without one are never visited, and a
+// widget hidden, shown again or destroyed leaves and joins the list.
+TEST(UiWidgetsTest, TheCanvasListsOnlyLiveWidgetsInHierarchyOrder) {
+  test::TestEngine e;
+  GameObject* panel = nullptr;
+  Text* late = nullptr;
+  Image* first = nullptr;
+  e->RegisterScene("S", [&](Engine& en) {
+    for (int i = 0; i < 200; ++i) en.CreateObject("Plain")->AddComponent<Counter>();
+    panel = en.CreateObject("Panel");
+    first = panel->AddComponent<Image>();
+    late = en.CreateObject("Late")->AddComponent<Text>();   // made after the panel's child below
+    en.CreateObject("Child", &panel->transform)->AddComponent<Button>();
+  });
+  ASSERT_TRUE(e->LoadSceneNow("S"));
+  Canvas canvas;
+  auto names = [&] {
+    canvas.Layout(*e, 1280, 720);
+    std::vector<std::string> out;
+    for (const CanvasItem& item : canvas.items()) out.push_back(item.widget->gameObject().name);
+    return out;
+  };
+  EXPECT_EQ(UiWidgets::Of(*e).widgets().size(), 3u);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Panel", "Child", "Late"}));  // parents first, roots by creation
+  panel->SetActive(false);
+  EXPECT_EQ(UiWidgets::Of(*e).widgets().size(), 1u);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Late"}));
+  panel->SetActive(true);
+  first->SetEnabled(false);  // the panel's rect still frames its child
+  EXPECT_EQ(names(), (std::vector<std::string>{"Child", "Late"}));
+  e->Destroy(&late->gameObject());
+  EXPECT_EQ(names(), (std::vector<std::string>{"Child"}));  // destroyed: gone before it is freed
+  e.Frames(1);
+  EXPECT_EQ(UiWidgets::Of(*e).widgets().size(), 1u);
+}
+
+// Pointers and drawing share one layout a frame: pointers use the canvas last drawn while no
+// widget has joined or left since, and lay it out again when one has.
+TEST(UiWidgetsTest, PointersUseTheLastDrawnCanvasUntilAWidgetJoinsOrLeaves) {
+  PointerScene s;
+  UiWidgets& widgets = UiWidgets::Of(*s.e);
+  const uint64_t before = widgets.layoutCount();
+  widgets.LayoutForDrawing(1280, 720);
+  s.Frame(600, 360, true);
+  EXPECT_EQ(widgets.layoutCount(), before + 1);  // the drawn canvas served the pointers
+  EXPECT_TRUE(s.under->held());
+  s.Frame(600, 360, true);
+  EXPECT_EQ(widgets.layoutCount(), before + 2);  // nothing drawn since: laid out for the pointers
+
+  widgets.LayoutForDrawing(1280, 720);
+  s.over->gameObject().SetActive(false);  // left after the drawing
+  s.Frame(600, 360, false);
+  EXPECT_EQ(widgets.layoutCount(), before + 4);
+  EXPECT_EQ(s.counter->taps, 1);
+
+  // A button destroyed since the canvas was drawn is not pressed, though it is not freed until
+  // the frame ends.
+  s.Frame(600, 360, true);
+  ASSERT_TRUE(s.under->held());
+  widgets.LayoutForDrawing(1280, 720);
+  s.e->input().SetKey("mouse 0", false);
+  s.e.Frames(1);
+  s.e->Destroy(&s.under->gameObject());
+  s.pointers.Update(*s.e, 1280, 720);
+  EXPECT_EQ(s.counter->taps, 1);
+}
+
 }  // namespace
 }  // namespace sw

@@ -148,7 +148,7 @@ struct UiPass::Impl {
   const SpriteAtlas* sprites = nullptr;
   Engine* engine = nullptr;  // while drawing, for warnings
   std::vector<std::string> warnedSprites;
-  Canvas canvas;
+  const Canvas* canvas = nullptr;  // the engine's, laid out for this frame
   std::vector<UiVertex> vertices;
   std::vector<Run> runs;
   std::vector<GLuint> pageTextures;
@@ -222,7 +222,7 @@ struct UiPass::Impl {
     }
     // Corners at their size on the canvas, shrunk alike on both axes when the rect is too
     // small for them, so they stay round.
-    const float b = std::min({static_cast<float>(border) * canvas.scale(), r.w * 0.5f, r.h * 0.5f});
+    const float b = std::min({static_cast<float>(border) * canvas->scale(), r.w * 0.5f, r.h * 0.5f});
     const float tb = static_cast<float>(border) / static_cast<float>(SpriteAtlas::kPageSize);
     ax = Axis::Sliced(r.x, r.x + r.w, b, sprite->u0, sprite->u1, tb);
     ay = Axis::Sliced(r.y, r.y + r.h, b, sprite->v0, sprite->v1, tb);
@@ -338,7 +338,7 @@ struct UiPass::Impl {
       shaper = std::make_unique<TextShaper>(*fonts, *atlas);
     }
     TextStyle style;
-    style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * canvas.scale())));
+    style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * canvas->scale())));
     style.alignment = text.alignment;
     style.boxWidth = r.w;
     style.boxHeight = r.h;
@@ -446,12 +446,12 @@ bool UiPass::Init(GlApi api, std::string& error) {
 int UiPass::Draw(Engine& engine, int width, int height) {
   Impl& m = *impl_;
   if (width <= 0 || height <= 0) return 0;
-  m.canvas.Layout(engine, width, height);
-  if (m.canvas.items().empty()) return 0;
+  m.canvas = &UiWidgets::Of(engine).LayoutForDrawing(width, height);
+  if (m.canvas->items().empty()) return 0;
   m.vertices.clear();
   m.runs.clear();
   m.engine = &engine;
-  for (const CanvasItem& item : m.canvas.items()) {
+  for (const CanvasItem& item : m.canvas->items()) {
     const Color tint = item.button ? Canvas::ButtonTint(*item.button) : Color{};
     switch (item.kind) {
       case CanvasItemKind::Image:
