@@ -1,8 +1,10 @@
 // 60 s of driving in the drive-test scene, simulated headless: full throttle with some steering,
-// on the real frame loop at 60 frames per simulated second.
+// on the real frame loop at 60 frames per simulated second, with the console and its pointer
+// hook installed as the program installs them.
 #include <benchmark/benchmark.h>
 
 #include "app/Console.h"
+#include "app/PointerConsole.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/SaveStore.h"
 #include "scenes/Scenes.h"
@@ -25,6 +27,8 @@ void BM_DriveSixtySeconds(benchmark::State& state) {
     o.seeded = true;
     auto engine = std::make_unique<Engine>(o);
     engine->AdoptFixedStepSystem(std::make_unique<PhysicsWorld>(*engine));
+    auto console = std::make_unique<Console>(*engine, [](std::string_view) {});
+    AddPointerConsole(*console, 1280, 720);
     RegisterScenes(*engine, options);
     if (!engine->LoadSceneNow("DriveTest")) {
       state.SkipWithError("the drive-test scene did not build");
@@ -45,6 +49,7 @@ void BM_DriveSixtySeconds(benchmark::State& state) {
     }
     state.PauseTiming();
     lowest = body.position().y;
+    console.reset();
     engine.reset();
     state.ResumeTiming();
   }
