@@ -6,6 +6,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/store/SaveStore.h"
 #include "scenes/Scenes.h"
+#include "support/EngineServices.h"
 #include "vehicle/BikeControl.h"
 
 namespace sw {
@@ -23,7 +24,8 @@ void BM_DriveSixtySeconds(benchmark::State& state) {
     EngineOptions o;
     o.store = store.get();
     o.seeded = true;
-    auto engine = std::make_unique<Engine>(o);
+    test::EngineServices services;
+    auto engine = services.MakeEngine(o);
     engine->AdoptFixedStepSystem(std::make_unique<PhysicsWorld>(*engine));
     RegisterScenes(*engine, options);
     if (!engine->LoadSceneNow("DriveTest")) {
