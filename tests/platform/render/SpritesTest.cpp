@@ -72,5 +72,17 @@ TEST(SpriteAtlas, HoldsEverySpriteApartOnOnePage) {
   EXPECT_EQ(stray, 0);
 }
 
+// The sprites are handed over once: the same table again changes nothing, another is refused.
+TEST(SpriteAtlas, TakesOneTableOfSprites) {
+  const SpriteAtlas& atlas = SpriteAtlas::Get();
+  const std::span<const std::string_view> names = SpriteNames();
+  ASSERT_FALSE(names.empty());
+  static constexpr SpriteRecipe kOther[] = {{"Dot", 8, 8, 0, [](sdf::P2 p) { return sdf::Disc(p, {4, 4}, 3); }}};
+  EXPECT_DEATH(RegisterSprites(kOther), "registered once");
+  EXPECT_EQ(&SpriteAtlas::Get(), &atlas);
+  EXPECT_EQ(SpriteNames().size(), names.size());
+  EXPECT_EQ(FindSprite("Dot"), nullptr);
+}
+
 }  // namespace
 }  // namespace sw::test
