@@ -40,10 +40,10 @@ enum class PadButton : uint8_t {
 };
 
 struct PadAxisBinding {
-  std::string_view axis;              // the input axis it sets
-  PadInput plus;                      // adds
-  std::optional<PadInput> minus;      // subtracts (a pair of triggers)
-  float release = 0;                  // at or below this the pad lets go and the keys steer again
+  std::string_view axis;          // the input axis it sets
+  PadInput plus;                  // adds
+  std::optional<PadInput> minus;  // subtracts (a pair of triggers)
+  float release = 0;              // at or below this the pad lets go and the keys steer again
 };
 
 struct PadButtonBinding {
