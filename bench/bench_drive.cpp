@@ -8,6 +8,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/store/SaveStore.h"
 #include "scenes/Scenes.h"
+#include "support/EngineServices.h"
 #include "vehicle/BikeControl.h"
 
 namespace sw {
@@ -25,7 +26,8 @@ void BM_DriveSixtySeconds(benchmark::State& state) {
     EngineOptions o;
     o.store = store.get();
     o.seeded = true;
-    auto engine = std::make_unique<Engine>(o);
+    test::EngineServices services;
+    auto engine = services.MakeEngine(o);
     engine->AdoptFixedStepSystem(std::make_unique<PhysicsWorld>(*engine));
     auto console = std::make_unique<Console>(*engine, [](std::string_view) {});
     AddPointerConsole(*console, 1280, 720);

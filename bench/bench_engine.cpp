@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "support/AllocationCounter.h"
+#include "support/EngineServices.h"
 
 
 #include "app/Console.h"
@@ -28,7 +29,9 @@ void BM_FrameThousandIdleObjects(benchmark::State& state) {
   EngineOptions o;
   o.store = store.get();
   o.seeded = true;
-  Engine engine(o);
+  test::EngineServices services;
+  const std::unique_ptr<Engine> owned = services.MakeEngine(o);
+  Engine& engine = *owned;
   engine.RegisterScene("Bench", [](Engine& e) {
     for (int i = 0; i < 1000; ++i) e.CreateObject("Object" + std::to_string(i))->AddComponent<Idle>();
   });

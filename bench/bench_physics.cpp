@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
+#include "support/EngineServices.h"
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -51,6 +52,7 @@ constexpr float kBarTurn = 3;     // degrees a step
 
 struct OurCourse {
   std::unique_ptr<SaveStore> store = SaveStore::OpenInMemory();
+  test::EngineServices services;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<PhysicsWorld> world;
   Rigidbody* body = nullptr;
@@ -71,7 +73,7 @@ struct OurCourse {
     EngineOptions o;
     o.store = store.get();
     o.seeded = true;
-    engine = std::make_unique<Engine>(o);
+    engine = services.MakeEngine(o);
     world = std::make_unique<PhysicsWorld>(*engine);
     for (int i = 0; i < tilesX * tilesZ; ++i) {
       GameObject* tile = engine->CreateObject("Tile");

@@ -7,17 +7,19 @@
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
+#include "support/EngineServices.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 
+#include "core/GameSprites.h"
+#include "core/ParticlePresets.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Effects.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticlePresets.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/store/SaveStore.h"
@@ -32,6 +34,7 @@ namespace {
 
 struct DriveScene {
   std::unique_ptr<SaveStore> store = SaveStore::OpenInMemory();
+  test::EngineServices services;
   std::unique_ptr<Engine> engine;
   Light* sun = nullptr;
   DriveTestLighting* lighting = nullptr;
@@ -43,7 +46,7 @@ struct DriveScene {
     EngineOptions o;
     o.store = store.get();
     o.seeded = true;
-    engine = std::make_unique<Engine>(o);
+    engine = services.MakeEngine(o);
     engine->AdoptFixedStepSystem(std::make_unique<PhysicsWorld>(*engine));
     RegisterScenes(*engine);
     std::vector<std::string> errors;
@@ -194,7 +197,7 @@ void BM_DriveTestParticles(benchmark::State& state) {
     for (float x : {-0.8f, 0.8f}) {
       GameObject* go = e.CreateObject("Smoke", &player->transform);
       go->transform.localPosition = {x, -0.3f, -1.2f};
-      particles::SkidSmoke(*go->AddComponent<ParticleSystem>());
+      particles::Apply(*go->AddComponent<ParticleSystem>(), particles::Preset::SkidSmoke);
     }
   }
   auto frame = [&] {
@@ -280,6 +283,7 @@ int WriteShots(const std::string& dir) {
 }  // namespace sw
 
 int main(int argc, char** argv) {
+  sw::RegisterGameSprites();  // as the program does at start-up
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--shots") == 0) return sw::WriteShots(argv[i + 1]);
   benchmark::Initialize(&argc, argv);

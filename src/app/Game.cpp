@@ -11,6 +11,8 @@
 #include "app/PointerConsole.h"
 #include "app/VehicleConsole.h"
 #include "app/WindowedRun.h"
+#include "core/GameSprites.h"
+#include "platform/ads/RewardedVideo.h"
 #include "platform/audio/openal/OpenAlAudio.h"
 #include "platform/window/Window.h"
 #include "platform/physics/Physics.h"
@@ -94,14 +96,22 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
       if (!audio) std::fprintf(err, "stuntway: no sound: %s\n", audioError.c_str());
     }
   }
+  // The engine's services, made here and outliving it: no device (a headless run, or none found)
+  // plays silently, and the rewarded videos are the local stand-in.
+  if (!audio) audio = MakeSilentAudioDevice();
+  LocalRewardedVideo ads;
+  // The game's sprites, before anything draws.
+  RegisterGameSprites();
 
   EngineOptions eo;
   eo.store = store.get();
   eo.audio = audio.get();
+  eo.ads = &ads;
   eo.seeded = options.seed.has_value();
   eo.seed = options.seed.value_or(0);
   eo.clock = options.clock;
   Engine engine(eo);
+  ads.SetEngine(&engine);
   engine.AdoptFixedStepSystem(std::make_unique<PhysicsWorld>(engine));
   engine.log().SetSink(emit);
   if (!report.notice.empty()) {

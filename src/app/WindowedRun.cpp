@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/GamePadBindings.h"
 #include "platform/render/gl/GlContext.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/ui/Pointers.h"
@@ -66,7 +67,7 @@ std::unique_ptr<Window> OpenGameWindow(const Options& options, std::FILE* err, s
   }
   if (options.fullscreen) settings.fullscreen = true;
   if (options.windowed) settings.fullscreen = false;
-  return OpenSdlWindow(settings, error);
+  return OpenSdlWindow(settings, GamePadBindings(), error);
 }
 
 int RunWindowed(Engine& engine, Window& window, std::FILE* err) {

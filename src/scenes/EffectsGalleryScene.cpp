@@ -1,10 +1,10 @@
 // "EffectsGallery": every particle preset side by side on the ground by day, each with its name
 // below it, to judge how they read. The explosion and the coin sparkle go off again every few
 // seconds, or on `call EffectsGallery.Burst` (for pictures at a known moment of the burst).
+#include "core/ParticlePresets.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Effects.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticlePresets.h"
 #include "platform/render/RenderSettings.h"
 #include "scenes/Scenes.h"
 
@@ -49,12 +49,12 @@ MeshRenderer* Prop(Engine& e, const char* name, MeshPtr mesh, const Color& color
 }
 
 ParticleSystem* System(Engine& e, const char* name, const Vec3& at, const Vec3& euler,
-                       void (*preset)(ParticleSystem&)) {
+                       particles::Preset preset) {
   GameObject* go = e.CreateObject(name);
   go->transform.localPosition = at;
   go->transform.localRotation = Quat::Euler(euler);
   auto* ps = go->AddComponent<ParticleSystem>();
-  preset(*ps);
+  particles::Apply(*ps, preset);
   return ps;
 }
 
@@ -82,15 +82,15 @@ void BuildEffectsGallery(Engine& e) {
   const Column columns[] = {{"Skid smoke", -10}, {"Dust", -6}, {"Boost flame", -2},
                             {"Coin sparkle", 2},  {"Explosion", 6},   {"Jump", 10}};
 
-  System(e, "SkidSmoke", {-10, 0.3f, 3}, {}, [](ParticleSystem& ps) { particles::SkidSmoke(ps); });
-  System(e, "Dust", {-6, 0.25f, 3}, {}, [](ParticleSystem& ps) { particles::Dust(ps); });
+  System(e, "SkidSmoke", {-10, 0.3f, 3}, {}, particles::Preset::SkidSmoke);
+  System(e, "Dust", {-6, 0.25f, 3}, {}, particles::Preset::Dust);
   // An exhaust pipe blowing up and back, the flame at full boost rate.
   Prop(e, "Exhaust", meshes::Box({0.25f, 0.25f, 0.6f}), {0.2f, 0.2f, 0.22f, 1}, {-2, 0.6f, 3})
       ->transform().localRotation = Quat::Euler(-60, 0, 0);
-  ParticleSystem* flame = System(e, "BoostFlame", {-2, 0.9f, 3.15f}, {-60, 0, 0}, particles::BoostFlame);
+  ParticleSystem* flame = System(e, "BoostFlame", {-2, 0.9f, 3.15f}, {-60, 0, 0}, particles::Preset::BoostFlame);
   flame->rateOverTime = 50;
   Prop(e, "Coin", meshes::CoinDisc(0.8f, 0.1f), {1, 1, 1, 1}, {2, 1.0f, 3})->material->emission = {0.15f, 0.1f, 0, 1};
-  GameObject* sparkle = &System(e, "CoinSparkle", {2, 1.0f, 3}, {}, particles::CoinSparkle)->gameObject();
+  GameObject* sparkle = &System(e, "CoinSparkle", {2, 1.0f, 3}, {}, particles::Preset::CoinSparkle)->gameObject();
   GameObject* explosion = particles::BuildExplosion(e, nullptr);
   explosion->transform.localPosition = {6, 0.8f, 3};
   explosion->SetActive(true);

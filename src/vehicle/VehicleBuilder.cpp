@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/render/ParticlePresets.h"
+#include "core/ParticlePresets.h"
 #include "vehicle/KitDriveBridge.h"
 
 namespace sw {
@@ -228,7 +228,7 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
                            {(i == 0 ? -0.3f : 0.3f) * m.bodyWidth, exhaustY, -halfLength - 0.1f});
     go->transform.localRotation = Quat::Euler(0, 180, 0);  // blows backwards
     auto* ps = go->AddComponent<ParticleSystem>();
-    particles::BoostFlame(*ps);
+    particles::Apply(*ps, particles::Preset::BoostFlame);
     flames[i] = ps;
   }
   bp.shiftParticle1 = flames[0];
@@ -236,7 +236,8 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
   GameObject* skid = Child(engine, rt, "SkidEffect", {0, -h0, 0});
   skid->SetActive(false);
   auto* skidPs = skid->AddComponent<ParticleSystem>();
-  particles::SkidSmoke(*skidPs, kSkidSmoke);
+  particles::Apply(*skidPs, particles::Preset::SkidSmoke);
+  skidPs->startColor = kSkidSmoke;
   skidPs->emissionEnabled = false;
   bp.brakeParticlePrefab = skid;
   parts.skidTemplate = skid;

@@ -58,6 +58,9 @@ class LocalRewardedVideo : public RewardedVideoService {
   // With an engine a shown video is a countdown overlay in its interface; without one (or with
   // 0 seconds) it opens, runs and closes at once.
   explicit LocalRewardedVideo(Engine* engine = nullptr) : engine_(engine) {}
+  // The program makes the service before the engine (which is handed it) and then shows it the
+  // engine; the service outlives the engine.
+  void SetEngine(Engine* engine) { engine_ = engine; }
 
   void SetClientSideCallbacks(bool on) override { clientCallbacks_ = on; }
   std::string AdvertiserId() const override { return "local-desktop"; }

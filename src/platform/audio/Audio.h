@@ -19,7 +19,7 @@ struct AudioClip {
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
 
-// A stand-in clip of the given length (sounds are synthesised by the device layer).
+// A clip of the given length without samples: a named stand-in that plays as silence.
 ClipRef MakeClip(std::string name, float lengthSeconds = 1.0f);
 
 using VoiceId = int;

@@ -1,5 +1,5 @@
 // Input as components read it: keys by name ("left shift", "page up", "a"), named axes
-// ("Horizontal", "Vertical", "Mouse X"), named buttons ("Jump", "Fire1"), the mouse and touches.
+// ("Horizontal", "Vertical", "Mouse X"), named buttons ("Fire1"), the mouse and touches.
 // Devices (or the script console) report changes between frames; BeginFrame turns them into
 // this frame's held / went-down / went-up states, so every component sees the same answer.
 #pragma once

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ads/RewardedVideo.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/Assert.h"
 #include "platform/store/SaveStore.h"
@@ -23,15 +22,9 @@ void Time::SetTimeScale(float scale) {
 }
 
 Engine::Engine(const EngineOptions& options) : store_(options.store), audio_(options.audio), ads_(options.ads) {
-  SW_ASSERT(store_ != nullptr, "the engine needs a store");
-  if (!audio_) {
-    ownedAudio_ = MakeSilentAudioDevice();
-    audio_ = ownedAudio_.get();
-  }
-  if (!ads_) {
-    ownedAds_ = std::make_unique<LocalRewardedVideo>(this);
-    ads_ = ownedAds_.get();
-  }
+  SW_ASSERT(store_ != nullptr, "the engine needs a store (EngineOptions::store)");
+  SW_ASSERT(audio_ != nullptr, "the engine needs an audio device (EngineOptions::audio; the silent one for headless runs)");
+  SW_ASSERT(ads_ != nullptr, "the engine needs a rewarded-video service (EngineOptions::ads)");
   if (options.seeded) random_.Seed(options.seed);
   if (options.clock) clock_.Fix(*options.clock);
   // Capacity up front so that frames of a steady scene do not allocate.

@@ -62,9 +62,10 @@ class FixedStepSystem {
 };
 
 struct EngineOptions {
-  SaveStore* store = nullptr;   // required; not owned
-  AudioDevice* audio = nullptr;  // null: a silent device owned by the engine
-  RewardedVideoService* ads = nullptr;  // null: the local stand-in, owned by the engine
+  // The services, made by the program and outliving the engine; all required, none owned.
+  SaveStore* store = nullptr;
+  AudioDevice* audio = nullptr;          // OpenAL, or the silent device for headless runs
+  RewardedVideoService* ads = nullptr;
   uint64_t seed = 0;
   bool seeded = false;           // false: seed from the system
   std::optional<LocalDateTime> clock;  // fixed local clock
@@ -208,10 +209,8 @@ class Engine {
   Clock clock_;
   Random random_;
   SaveStore* store_;
-  std::unique_ptr<AudioDevice> ownedAudio_;
   AudioDevice* audio_;
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;  // outlive the objects
-  std::unique_ptr<RewardedVideoService> ownedAds_;
   RewardedVideoService* ads_;
   bool applicationPaused_ = false;
   RoutineClock routineClock_;

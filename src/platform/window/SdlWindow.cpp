@@ -1,5 +1,5 @@
 // The SDL2 window: an OpenGL 3.3 core context, and keyboard, mouse, touch and game pads turned
-// into the engine's input names.
+// into the engine's input names (the pads through the game's table).
 #include <SDL.h>
 
 #include <algorithm>
@@ -62,9 +62,65 @@ float StickValue(Sint16 raw) {
   return std::copysign((std::fabs(v) - kStickDeadZone) / (1 - kStickDeadZone), v);
 }
 
+float PadValue(SDL_GameController* pad, PadInput input) {
+  switch (input) {
+    case PadInput::LeftStickX: return StickValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
+    case PadInput::LeftStickY: return StickValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+    case PadInput::RightStickX: return StickValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX));
+    case PadInput::RightStickY: return StickValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY));
+    case PadInput::LeftTrigger:
+    case PadInput::RightTrigger: {
+      const auto axis = input == PadInput::LeftTrigger ? SDL_CONTROLLER_AXIS_TRIGGERLEFT : SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+      return std::max(0, static_cast<int>(SDL_GameControllerGetAxis(pad, axis))) / 32767.0f;
+    }
+  }
+  return 0;
+}
+
+SDL_GameControllerButton SdlButton(PadButton b) {
+  switch (b) {
+    case PadButton::A: return SDL_CONTROLLER_BUTTON_A;
+    case PadButton::B: return SDL_CONTROLLER_BUTTON_B;
+    case PadButton::X: return SDL_CONTROLLER_BUTTON_X;
+    case PadButton::Y: return SDL_CONTROLLER_BUTTON_Y;
+    case PadButton::Back: return SDL_CONTROLLER_BUTTON_BACK;
+    case PadButton::Guide: return SDL_CONTROLLER_BUTTON_GUIDE;
+    case PadButton::Start: return SDL_CONTROLLER_BUTTON_START;
+    case PadButton::LeftStick: return SDL_CONTROLLER_BUTTON_LEFTSTICK;
+    case PadButton::RightStick: return SDL_CONTROLLER_BUTTON_RIGHTSTICK;
+    case PadButton::LeftShoulder: return SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+    case PadButton::RightShoulder: return SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
+    case PadButton::DpadUp: return SDL_CONTROLLER_BUTTON_DPAD_UP;
+    case PadButton::DpadDown: return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    case PadButton::DpadLeft: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    case PadButton::DpadRight: return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+  }
+  return SDL_CONTROLLER_BUTTON_INVALID;
+}
+
+// The game's pad table, owned by the window.
+struct PadAxisRow {
+  std::string axis;
+  PadInput plus;
+  std::optional<PadInput> minus;
+  float release;
+};
+struct PadButtonRow {
+  SDL_GameControllerButton button;
+  std::string name;
+  bool key;
+};
+
 class SdlWindow final : public Window {
  public:
-  SdlWindow(SDL_Window* w, SDL_GLContext gl, bool vsync) : window_(w), gl_(gl), vsync_(vsync) {}
+  SdlWindow(SDL_Window* w, SDL_GLContext gl, bool vsync, const PadBindings& pads)
+      : window_(w), gl_(gl), vsync_(vsync) {
+    for (const PadAxisBinding& a : pads.axes) padAxes_.push_back({std::string(a.axis), a.plus, a.minus, a.release});
+    for (const PadButtonBinding& b : pads.buttons)
+      padButtons_.push_back({SdlButton(b.button), std::string(b.name), b.key});
+    axisValues_.resize(padAxes_.size());
+    buttonsHeld_.resize(padButtons_.size());
+  }
   ~SdlWindow() override {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
     SDL_GL_DeleteContext(gl_);
@@ -167,32 +223,35 @@ class SdlWindow final : public Window {
  private:
   void ReadPads(Input& input) {
     if (pads_.empty()) return;
-    float steer = 0, throttle = 0;
-    bool handbrake = false, boost = false, pause = false;
+    std::fill(axisValues_.begin(), axisValues_.end(), 0.0f);
+    std::fill(buttonsHeld_.begin(), buttonsHeld_.end(), false);
     for (auto& [id, pad] : pads_) {
-      steer += StickValue(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
-      throttle += std::max(0, static_cast<int>(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT))) / 32767.0f;
-      throttle -= std::max(0, static_cast<int>(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT))) / 32767.0f;
-      handbrake |= SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A) != 0;
-      boost |= SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_X) != 0;
-      pause |= SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_START) != 0;
+      for (size_t i = 0; i < padAxes_.size(); ++i) {
+        axisValues_[i] += PadValue(pad, padAxes_[i].plus);
+        if (padAxes_[i].minus) axisValues_[i] -= PadValue(pad, *padAxes_[i].minus);
+      }
+      for (size_t i = 0; i < padButtons_.size(); ++i)
+        buttonsHeld_[i] = buttonsHeld_[i] || SDL_GameControllerGetButton(pad, padButtons_[i].button) != 0;
     }
     // A centred pad leaves the axes to the keyboard.
-    if (std::fabs(steer) > 0) input.SetAxis("Horizontal", std::clamp(steer, -1.0f, 1.0f));
-    else input.ClearAxis("Horizontal");
-    if (std::fabs(throttle) > 0.02f) input.SetAxis("Vertical", std::clamp(throttle, -1.0f, 1.0f));
-    else input.ClearAxis("Vertical");
-    input.SetButton("Jump", handbrake);
-    input.SetKey("right shift", boost);
-    input.SetKey("escape", pause);
+    for (size_t i = 0; i < padAxes_.size(); ++i) {
+      if (std::fabs(axisValues_[i]) > padAxes_[i].release)
+        input.SetAxis(padAxes_[i].axis, std::clamp(axisValues_[i], -1.0f, 1.0f));
+      else
+        input.ClearAxis(padAxes_[i].axis);
+    }
+    for (size_t i = 0; i < padButtons_.size(); ++i) {
+      if (padButtons_[i].key) input.SetKey(padButtons_[i].name, buttonsHeld_[i]);
+      else input.SetButton(padButtons_[i].name, buttonsHeld_[i]);
+    }
   }
 
   void ReleasePad(Input& input) {
-    input.ClearAxis("Horizontal");
-    input.ClearAxis("Vertical");
-    input.SetButton("Jump", false);
-    input.SetKey("right shift", false);
-    input.SetKey("escape", false);
+    for (const PadAxisRow& a : padAxes_) input.ClearAxis(a.axis);
+    for (const PadButtonRow& b : padButtons_) {
+      if (b.key) input.SetKey(b.name, false);
+      else input.SetButton(b.name, false);
+    }
   }
 
   SDL_Window* window_;
@@ -200,12 +259,16 @@ class SdlWindow final : public Window {
   bool vsync_;
   WindowSettings windowed_;
   std::unordered_map<SDL_JoystickID, SDL_GameController*> pads_;
+  std::vector<PadAxisRow> padAxes_;
+  std::vector<PadButtonRow> padButtons_;
+  std::vector<float> axisValues_;  // this frame's sums, kept so reading the pads allocates nothing
+  std::vector<bool> buttonsHeld_;
   TouchTracker touches_;
 };
 
 }  // namespace
 
-std::unique_ptr<Window> OpenSdlWindow(const WindowSettings& settings, std::string& error) {
+std::unique_ptr<Window> OpenSdlWindow(const WindowSettings& settings, const PadBindings& pads, std::string& error) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display: ") + SDL_GetError();
     return nullptr;
@@ -232,7 +295,7 @@ std::unique_ptr<Window> OpenSdlWindow(const WindowSettings& settings, std::strin
     return nullptr;
   }
   SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
-  auto window = std::make_unique<SdlWindow>(w, gl, settings.vsync);
+  auto window = std::make_unique<SdlWindow>(w, gl, settings.vsync, pads);
   WindowSettings windowed = settings;
   windowed.fullscreen = false;
   window->SetWindowed(windowed);

@@ -2,9 +2,14 @@
 // touch and game pads reach the engine's Input through it. Only window/ includes SDL.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/input/Input.h"
 
@@ -23,6 +28,34 @@ struct WindowSettings {
 std::string WindowSettingsPath();
 WindowSettings LoadWindowSettings(const std::string& path, std::vector<std::string>& problems);
 bool SaveWindowSettings(const std::string& path, const WindowSettings& s, std::string& error);
+
+// What the game pads mean to a game: sticks and triggers drive its named axes, buttons hold its
+// named buttons or keys. The game hands its table to the window; with none, pads do nothing.
+// Every pad adds into the same names. A stick reads 0 inside its dead zone and is rescaled past
+// it; a trigger reads 0 released to 1 pressed.
+enum class PadInput : uint8_t { LeftStickX, LeftStickY, RightStickX, RightStickY, LeftTrigger, RightTrigger };
+enum class PadButton : uint8_t {
+  A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+  DpadUp, DpadDown, DpadLeft, DpadRight,
+};
+
+struct PadAxisBinding {
+  std::string_view axis;          // the input axis it sets
+  PadInput plus;                  // adds
+  std::optional<PadInput> minus;  // subtracts (a pair of triggers)
+  float release = 0;              // at or below this the pad lets go and the keys steer again
+};
+
+struct PadButtonBinding {
+  PadButton button;
+  std::string_view name;  // an input button, or a key's name with `key`
+  bool key = false;
+};
+
+struct PadBindings {
+  std::span<const PadAxisBinding> axes;
+  std::span<const PadButtonBinding> buttons;  // one row per name
+};
 
 struct WindowEvents {
   std::function<void()> quit;
@@ -45,8 +78,9 @@ class Window {
   virtual WindowSettings settings() const = 0;
 };
 
-// Null with `error` when no display is there or no OpenGL 3.3 context can be made.
-std::unique_ptr<Window> OpenSdlWindow(const WindowSettings& settings, std::string& error);
+// Null with `error` when no display is there or no OpenGL 3.3 context can be made. The pads'
+// table is copied.
+std::unique_ptr<Window> OpenSdlWindow(const WindowSettings& settings, const PadBindings& pads, std::string& error);
 
 // SDL's name of a key turned into the name scripts and components use ("Left Shift" → "left
 // shift", "PageUp" → "page up"); empty for keys the game does not know.

@@ -1,5 +1,6 @@
-// Clips checked as a player hears them: audible, never clipping, silent where a one-shot starts
-// and stops, no click where a loop wraps or anywhere inside it, and the same on every run.
+// The synthesiser's finishing steps on plain material: a sound closed into a loop wraps without
+// a click and starts at a rising zero crossing; a one-shot starts and ends at silence at the peak
+// asked for; the same seed gives the same clip.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,132 +8,104 @@
 #include <vector>
 
 #include "platform/audio/ClipSynth.h"
+#include "support/AudioChecks.h"
 
-namespace sw {
+namespace sw::test {
 namespace {
 
-std::string ClipName(const testing::TestParamInfo<SynthClipInfo>& info) { return std::string(info.param.name); }
+using namespace synth;
 
-std::vector<SynthClipInfo> Loops() {
-  std::vector<SynthClipInfo> loops;
-  for (const SynthClipInfo& c : SynthClipCatalogue())
-    if (c.loop) loops.push_back(c);
-  return loops;
-}
+constexpr size_t kLoopLength = kSynthSampleRate;  // one second
 
-float Rms(const std::vector<float>& s) {
-  double sum = 0;
-  for (float v : s) sum += static_cast<double>(v) * v;
-  return static_cast<float>(std::sqrt(sum / static_cast<double>(s.size())));
-}
-
-// The largest step between neighbours (wrapping round the end) measured against the RMS of the
-// steps within 256 samples of it: a click is one step far above its surroundings.
-float LargestIsolatedStep(const std::vector<float>& s) {
-  const size_t n = s.size(), w = 256;
-  std::vector<double> sq(n);
-  for (size_t i = 0; i < n; ++i) sq[i] = std::pow(static_cast<double>(s[(i + 1) % n]) - s[i], 2);
-  double window = 0;
-  for (size_t k = n - w; k < n; ++k) window += sq[k];
-  for (size_t k = 0; k <= w; ++k) window += sq[k];
-  double worst = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const double around = (window - sq[i]) / (2 * w);
-    if (around > 0) worst = std::max(worst, std::sqrt(sq[i] / around));
-    window += sq[(i + w + 1) % n] - sq[(i + n - w) % n];
+// Low rumbling noise: a seam left in it is a step far above its neighbours.
+std::vector<float> LowNoise() {
+  std::vector<float> s(kLoopLength + Samples(0.1));
+  Noise noise(13);
+  Filter low(60.0f, 0.7f);
+  for (float& v : s) {
+    low.Run(noise.Next());
+    v = low.low;
   }
-  return static_cast<float>(worst);
+  return s;
 }
 
-class EveryClip : public testing::TestWithParam<SynthClipInfo> {};
+// A bright tone with a whole number of cycles in the loop, started off its zero crossing.
+std::vector<float> Tone() {
+  std::vector<float> s(kLoopLength + Samples(0.05));
+  const Wavetable wave(Harmonics(12, 1.0f, 0.8f), 5);
+  Phase phase{0.3};
+  for (float& v : s) v = wave.At(phase.Advance(50.0));
+  return s;
+}
 
-TEST_P(EveryClip, IsAudibleWithinFullScaleAndTheSameEachTime) {
-  const ClipRef clip = SynthesiseClip(GetParam().name);
-  ASSERT_NE(clip, nullptr);
-  EXPECT_EQ(clip->name, GetParam().name);
-  EXPECT_EQ(clip->sampleRate, kSynthSampleRate);
-  ASSERT_FALSE(clip->samples.empty());
-  EXPECT_FLOAT_EQ(clip->length, static_cast<float>(clip->samples.size()) / kSynthSampleRate);
+struct LoopCase {
+  const char* name;
+  std::vector<float> (*make)();
+  bool equalPower;
+};
 
+class FinishedLoop : public testing::TestWithParam<LoopCase> {};
+
+TEST_P(FinishedLoop, WrapsWithoutAClickFromARisingZeroCrossing) {
+  const std::vector<float> raw = GetParam().make();
+  const std::vector<float> s = FinishLoop(raw, kLoopLength, GetParam().equalPower, 0.8f);
+  ASSERT_EQ(s.size(), kLoopLength);
   float peak = 0;
-  for (float v : clip->samples) {
-    ASSERT_TRUE(std::isfinite(v));
-    peak = std::max(peak, std::fabs(v));
-  }
-  EXPECT_LE(peak, 1.0f);
-  EXPECT_GE(peak, 0.3f);
-  EXPECT_GT(Rms(clip->samples), 0.02f);
-
-  EXPECT_EQ(SynthesiseClip(GetParam().name)->samples, clip->samples);
-}
-
-TEST_P(EveryClip, StartsAndEndsNearSilence) {
-  const ClipRef clip = SynthesiseClip(GetParam().name);
-  EXPECT_LE(std::fabs(clip->samples.front()), 0.02f);
-  EXPECT_LE(std::fabs(clip->samples.back()), 0.02f);
-}
-
-INSTANTIATE_TEST_SUITE_P(Catalogue, EveryClip, testing::ValuesIn(SynthClipCatalogue().begin(), SynthClipCatalogue().end()),
-                         ClipName);
-
-class LoopClip : public testing::TestWithParam<SynthClipInfo> {};
-
-TEST_P(LoopClip, WrapsWithoutAClick) {
-  const ClipRef clip = SynthesiseClip(GetParam().name);
-  const std::vector<float>& s = clip->samples;
-  // The wrap is a step like its neighbours at either end.
+  for (float v : s) peak = std::max(peak, std::fabs(v));
+  EXPECT_NEAR(peak, 0.8f, 1e-5f);
+  EXPECT_GE(s.front(), 0.0f);
+  EXPECT_LT(s.back(), 0.0f);
   float local = 0;
   for (size_t i = 1; i < 64; ++i)
     local = std::max({local, std::fabs(s[i] - s[i - 1]), std::fabs(s[s.size() - i] - s[s.size() - 1 - i])});
   EXPECT_LE(std::fabs(s.front() - s.back()), local);
-  // Drum onsets and gravel grains reach about 15; a seam in low noise left uncross-faded, 40.
   EXPECT_LT(LargestIsolatedStep(s), 20.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, LoopClip, testing::ValuesIn(Loops()), ClipName);
+INSTANTIATE_TEST_SUITE_P(Material, FinishedLoop,
+                         testing::Values(LoopCase{"LowNoise", LowNoise, true}, LoopCase{"Tone", Tone, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-// An engine loop is a tone whose pitch the source scales: it repeats at one period, somewhere
-// in an engine's range, and the loops gain upper harmonics from idle to high.
-TEST(EngineLoops, ArePeriodicTonesBrighteningFromIdleToHigh) {
-  float previousBrightness = 0;
-  for (const char* name : {"IdleEngine", "LowEngine", "HighEngine"}) {
-    SCOPED_TRACE(name);
-    const ClipRef clip = SynthesiseClip(name);
-    const std::vector<float>& s = clip->samples;
-    const size_t window = kSynthSampleRate / 4;
-    double bestCorrelation = 0;
-    for (size_t lag = kSynthSampleRate / 120; lag <= kSynthSampleRate / 25; ++lag) {
-      double xy = 0, xx = 0, yy = 0;
-      for (size_t i = 0; i < window; ++i) {
-        xy += static_cast<double>(s[i]) * s[i + lag];
-        xx += static_cast<double>(s[i]) * s[i];
-        yy += static_cast<double>(s[i + lag]) * s[i + lag];
-      }
-      bestCorrelation = std::max(bestCorrelation, xy / std::sqrt(xx * yy));
-    }
-    EXPECT_GT(bestCorrelation, 0.8);
-
-    std::vector<float> steps(s.size() - 1);
-    for (size_t i = 1; i < s.size(); ++i) steps[i - 1] = s[i] - s[i - 1];
-    const float brightness = Rms(steps) / Rms(s);
-    EXPECT_GT(brightness, previousBrightness);
-    previousBrightness = brightness;
-  }
+TEST(FinishedLoop, TheMeasureSeesTheSeamOfALoopLeftOpen) {
+  std::vector<float> open = LowNoise();
+  open.resize(kLoopLength);
+  EXPECT_GT(LargestIsolatedStep(open), 20.0f);
 }
 
-TEST(ClipBank, HoldsEveryClipOnceInModestMemory) {
-  const ClipBank bank;
-  ASSERT_EQ(bank.clips().size(), SynthClipCatalogue().size());
-  for (const SynthClipInfo& info : SynthClipCatalogue()) {
-    const ClipRef clip = bank.Get(info.name);
-    ASSERT_NE(clip, nullptr) << info.name;
-    EXPECT_EQ(clip, bank.Get(info.name));
-    EXPECT_EQ(clip->samples, SynthesiseClip(info.name)->samples) << info.name;
+TEST(FinishedOneShot, StartsAndEndsAtSilenceAtItsPeak) {
+  std::vector<float> s(Samples(0.2));
+  Noise noise(3);
+  Filter band(1500.0f, 1.0f);
+  Decay level(0.05f);
+  for (float& v : s) {
+    band.Run(noise.Next());
+    v = band.band * level.Next();
   }
-  EXPECT_LT(bank.SampleBytes(), 20u << 20);
-  EXPECT_EQ(bank.Get("NoSuchClip"), nullptr);
-  EXPECT_EQ(SynthesiseClip("NoSuchClip"), nullptr);
+  const std::vector<float> shot = FinishOneShot(s, 0.7f);
+  ASSERT_EQ(shot.size(), s.size());
+  float peak = 0;
+  for (float v : shot) peak = std::max(peak, std::fabs(v));
+  EXPECT_LE(peak, 0.7f + 1e-6f);
+  EXPECT_GT(peak, 0.6f);
+  EXPECT_EQ(shot.front(), 0.0f);
+  EXPECT_EQ(shot.back(), 0.0f);
+  EXPECT_GT(Rms(shot), 0.02f);
+}
+
+TEST(SynthClip, IsTheSameForTheSameSeedAndCarriesItsLength) {
+  auto make = [](uint32_t seed) {
+    std::vector<float> s(Samples(0.25));
+    Noise noise(seed);
+    for (float& v : s) v = noise.Next();
+    return MakeSynthClip("Noise", FinishOneShot(s, 0.5f));
+  };
+  const ClipRef a = make(7), b = make(7), c = make(8);
+  EXPECT_EQ(a->samples, b->samples);
+  EXPECT_NE(a->samples, c->samples);
+  EXPECT_EQ(a->name, "Noise");
+  EXPECT_EQ(a->sampleRate, kSynthSampleRate);
+  EXPECT_FLOAT_EQ(a->length, 0.25f);
 }
 
 }  // namespace
-}  // namespace sw
+}  // namespace sw::test

@@ -2,8 +2,10 @@
 // simulation space, and that every preset shows.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "RenderFixture.h"
-#include "platform/render/ParticlePresets.h"
+#include "core/ParticlePresets.h"
 
 namespace sw::test {
 namespace {
@@ -13,14 +15,14 @@ namespace {
 struct ParticleScene : RenderScene {
   ParticleSystem* ps = nullptr;
 
-  explicit ParticleScene(void (*preset)(ParticleSystem&) = nullptr) {
+  explicit ParticleScene(std::optional<particles::Preset> preset = std::nullopt) {
     SetNight(0);
     GameObject* go = e->CreateObject("Effect");
     go->transform.localPosition = {0, 1.5f, 0};
     go->SetActive(false);  // set up before it is switched on, as a template would be
     ps = go->AddComponent<ParticleSystem>();
     if (preset) {
-      preset(*ps);
+      particles::Apply(*ps, *preset);
     } else {
       ps->rateOverTime = 0;
       ps->startSpeed = 0;
@@ -153,7 +155,7 @@ TEST(Particles, GravityPullsSparksDownAndLiftsSmoke) {
 
 struct PresetCase {
   const char* name;
-  void (*preset)(ParticleSystem&);
+  particles::Preset preset;
   float rate;  // set by the game for the boost; 0 keeps the preset's
 };
 
@@ -175,15 +177,15 @@ TEST_P(PresetTest, EveryPresetShowsByDayWithinItsCap) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, PresetTest,
-    ::testing::Values(PresetCase{"SkidSmoke", [](ParticleSystem& p) { particles::SkidSmoke(p); }, 0},
-                      PresetCase{"Dust", [](ParticleSystem& p) { particles::Dust(p); }, 0},
-                      PresetCase{"BoostFlame", particles::BoostFlame, 50},
-                      PresetCase{"ExplosionFireball", particles::ExplosionFireball, 0},
-                      PresetCase{"ExplosionSmoke", particles::ExplosionSmoke, 0},
-                      PresetCase{"ExplosionSparks", particles::ExplosionSparks, 0},
-                      PresetCase{"JumpEffect", particles::JumpEffect, 0},
-                      PresetCase{"JumpGlitter", particles::JumpGlitter, 0},
-                      PresetCase{"CoinSparkle", particles::CoinSparkle, 0}),
+    ::testing::Values(PresetCase{"SkidSmoke", particles::Preset::SkidSmoke, 0},
+                      PresetCase{"Dust", particles::Preset::Dust, 0},
+                      PresetCase{"BoostFlame", particles::Preset::BoostFlame, 50},
+                      PresetCase{"ExplosionFireball", particles::Preset::ExplosionFireball, 0},
+                      PresetCase{"ExplosionSmoke", particles::Preset::ExplosionSmoke, 0},
+                      PresetCase{"ExplosionSparks", particles::Preset::ExplosionSparks, 0},
+                      PresetCase{"JumpEffect", particles::Preset::JumpEffect, 0},
+                      PresetCase{"JumpGlitter", particles::Preset::JumpGlitter, 0},
+                      PresetCase{"CoinSparkle", particles::Preset::CoinSparkle, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Particles, TheExplosionGoesOffEachTimeItIsSwitchedOnAndNotWhenBuilt) {

@@ -7,7 +7,7 @@
 
 #include "support/AllocationCounter.h"
 #include "RenderFixture.h"
-#include "platform/render/ParticlePresets.h"
+#include "core/ParticlePresets.h"
 
 // Every form that pairs with the plain delete below, so that code built elsewhere (Mesa's
 // shader compiler) never frees through another allocator than the one it got from.
@@ -30,9 +30,9 @@ TEST(GlRenderer, AFrameInSteadyStateAllocatesNothing) {
   ps->rateOverTime = 120;
   // Every kind of particle: sorted smoke, local streaky flames, bursts from a system switched
   // off and on, with some systems past their caps.
-  particles::SkidSmoke(*s.e->CreateObject("Skid")->AddComponent<ParticleSystem>());
+  particles::Apply(*s.e->CreateObject("Skid")->AddComponent<ParticleSystem>(), particles::Preset::SkidSmoke);
   auto* flame = s.e->CreateObject("Flame")->AddComponent<ParticleSystem>();
-  particles::BoostFlame(*flame);
+  particles::Apply(*flame, particles::Preset::BoostFlame);
   flame->rateOverTime = 50;
   GameObject* boom = particles::BuildExplosion(*s.e, nullptr);
   auto* capped = s.e->CreateObject("Capped")->AddComponent<ParticleSystem>();

@@ -1,4 +1,5 @@
-// A headless engine on an in-memory store, stepped at 60 frames per second.
+// A headless engine on an in-memory store and the headless services, stepped at 60 frames per
+// second.
 #pragma once
 
 #include <memory>
@@ -7,11 +8,13 @@
 
 #include "platform/scene/Engine.h"
 #include "platform/store/SaveStore.h"
+#include "support/EngineServices.h"
 
 namespace sw::test {
 
 struct TestEngine {
   std::unique_ptr<SaveStore> store = SaveStore::OpenInMemory();
+  EngineServices services;
   std::unique_ptr<Engine> engine;
   std::vector<std::string> events;  // JSON lines from the log
 
@@ -19,7 +22,7 @@ struct TestEngine {
     EngineOptions o;
     o.store = store.get();
     o.seeded = true;
-    engine = std::make_unique<Engine>(o);
+    engine = services.MakeEngine(o);
     engine->log().SetSink([this](std::string_view line) { events.emplace_back(line); });
   }
   Engine& operator*() { return *engine; }

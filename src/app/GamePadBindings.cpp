@@ -1,0 +1,25 @@
+#include "app/GamePadBindings.h"
+
+#include <array>
+
+namespace sw {
+
+namespace {
+
+constexpr std::array kAxes{
+    PadAxisBinding{"Horizontal", PadInput::LeftStickX, std::nullopt, 0.0f},
+    // A trigger resting a hair off zero leaves the throttle to the keys.
+    PadAxisBinding{"Vertical", PadInput::RightTrigger, PadInput::LeftTrigger, 0.02f},
+};
+
+constexpr std::array kButtons{
+    PadButtonBinding{PadButton::A, "Jump"},
+    PadButtonBinding{PadButton::X, "right shift", true},
+    PadButtonBinding{PadButton::Start, "escape", true},
+};
+
+}  // namespace
+
+PadBindings GamePadBindings() { return {kAxes, kButtons}; }
+
+}  // namespace sw
