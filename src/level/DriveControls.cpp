@@ -126,6 +126,9 @@ Slider* Steering(Engine& e, const char* name, Transform* parent, const RectLayou
   if (drag == SliderDrag::Rotary) {
     s->sprite = "SteeringWheel";
     s->maxAngle = 120;
+  } else {
+    s->trackSprite = "RoundedRect";
+    s->knobSprite = "Circle";
   }
   return s;
 }

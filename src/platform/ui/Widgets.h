@@ -129,6 +129,9 @@ class Slider : public Component {
   // and maxValue (clockwise). Drawn as `sprite` turned by the value.
   float maxAngle = 135;
   std::string sprite;
+  // Linear: the track and the knob's sprites. An empty name draws a plain rect, as for images.
+  std::string trackSprite;
+  std::string knobSprite;
   // A control that springs back (a steering wheel): when let go, the value returns to the middle
   // of its range at `returnSpeed` range-halves per second (0: at once).
   bool returnToMiddle = false;

@@ -190,6 +190,8 @@ TEST(UiRender, ASliderFillsItsTrackUpToItsValue) {
   SW_RENDERER_OR_SKIP(renderer, kW, kH);
   UiScene s;
   Slider* slider = s.Add<Slider>("Volume", 600, 60);
+  slider->trackSprite = "RoundedRect";
+  slider->knobSprite = "Circle";
   slider->SetValueWithoutNotify(0.25f);
   Image img = s.Render(*renderer);
   const PixelRect r = RectOf(slider->rect);
@@ -225,6 +227,7 @@ TEST(UiRender, AnInterfaceFrameInSteadyStateAllocatesNothing) {
   s.Add<::sw::Image>("Nope", 50, 50)->sprite = "NoSuchSprite";  // warned of once, in the first frame
   Slider* wheel = s.Add<Slider>("Wheel", 200, 200);
   wheel->drag = SliderDrag::Rotary;
+  wheel->sprite = "SteeringWheel";
   wheel->SetValueWithoutNotify(0.8f);
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(renderer->RenderFrame(*s.e)) << renderer->lastError();
   long allocations = 0;
@@ -402,6 +405,7 @@ TEST(UiRender, EverySpriteDrawsItsCoverageAtItsOwnSize) {
   padIcon->rect.sizeDelta = {};
   auto* wheel = s.e->CreateObject("Wheel")->AddComponent<Slider>();
   wheel->drag = SliderDrag::Rotary;
+  wheel->sprite = "SteeringWheel";
   wheel->minValue = -1;
   wheel->maxValue = 1;
   wheel->maxAngle = 120;
@@ -409,9 +413,12 @@ TEST(UiRender, EverySpriteDrawsItsCoverageAtItsOwnSize) {
   wheel->rect = topLeft(770, 390, 290, 290);
   auto* slider = s.e->CreateObject("Slider")->AddComponent<Slider>();
   slider->rect = topLeft(1080, 500, 170, 40);
+  slider->trackSprite = "RoundedRect";
+  slider->knobSprite = "Circle";
   slider->SetValueWithoutNotify(0.6f);
   auto* held = s.e->CreateObject("HeldWheel")->AddComponent<Slider>();
   held->drag = SliderDrag::Rotary;
+  held->sprite = "SteeringWheel";
   held->SetDragging(true);
   held->SetValueWithoutNotify(0.2f);
   held->rect = topLeft(1110, 380, 110, 110);
@@ -548,6 +555,7 @@ TEST(UiRender, ARotarySliderDrawsItsWheelTurnedByTheValue) {
   UiScene s;
   Slider* wheel = s.Add<Slider>("Wheel", 500, 400);  // drawn in the centred 400 x 400 square
   wheel->drag = SliderDrag::Rotary;
+  wheel->sprite = "SteeringWheel";
   wheel->minValue = -1;
   wheel->maxValue = 1;
   wheel->maxAngle = 90;

@@ -309,8 +309,7 @@ struct UiPass::Impl {
       const float half = (sl.maxValue - sl.minValue) * 0.5f;
       const float angle = half > 0 ? (sl.value() - sl.middle()) / half * sl.maxAngle : 0.0f;
       const Turn wheel = turn.Around(x0 + side * 0.5f, y0 + side * 0.5f, item.rotation + angle);
-      Axes(Sprite(sl.sprite.empty() ? std::string_view("SteeringWheel") : std::string_view(sl.sprite), sl),
-           {x0, y0, side, side}, ax, ay);
+      Axes(Sprite(sl.sprite, sl), {x0, y0, side, side}, ax, ay);
       Color c = sl.dragging() ? kWheelHeldColor : kWheelColor;
       c.a *= fade;
       Rect(wheel, x0, y0, x0 + side, y0 + side, ax, ay, c);
@@ -320,11 +319,11 @@ struct UiPass::Impl {
     const float range = sl.maxValue - sl.minValue;
     const float t = range > 0 ? std::clamp((sl.value() - sl.minValue) / range, 0.0f, 1.0f) : 0.0f;
     const float trackH = r.h * 0.3f, trackY = r.y + (r.h - trackH) * 0.5f;
-    Axes(sprites->Find("RoundedRect"), {r.x, trackY, r.w, trackH}, ax, ay);
+    Axes(Sprite(sl.trackSprite, sl), {r.x, trackY, r.w, trackH}, ax, ay);
     Rect(turn, r.x, trackY, r.x + r.w, trackY + trackH, ax, ay, {0.15f, 0.16f, 0.2f, 0.8f * fade});
     Rect(turn, r.x, trackY, r.x + r.w * t, trackY + trackH, ax, ay, {1.0f, 0.75f, 0.3f, fade});
     const float knob = r.h, knobX = r.x + r.w * t - knob * 0.5f;
-    Axes(sprites->Find("Circle"), {knobX, r.y, knob, knob}, ax, ay);
+    Axes(Sprite(sl.knobSprite, sl), {knobX, r.y, knob, knob}, ax, ay);
     Rect(turn, knobX, r.y, knobX + knob, r.y + knob, ax, ay, {0.95f, 0.95f, 0.95f, fade});
   }
 
