@@ -15,6 +15,12 @@ void BM_DriveSixtySeconds(benchmark::State& state) {
   SceneOptions options;
   options.vehicleCategory = static_cast<int>(state.range(0));
   options.vehicleNumber = 1;
+  std::string error;
+  const auto content = LoadGameContent(error);
+  if (!content) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
   float distance = 0;
   float lowest = 0;
   for (auto _ : state) {
@@ -25,7 +31,7 @@ void BM_DriveSixtySeconds(benchmark::State& state) {
     o.seeded = true;
     auto engine = std::make_unique<Engine>(o);
     engine->AdoptFixedStepSystem(std::make_unique<PhysicsWorld>(*engine));
-    RegisterScenes(*engine, options);
+    RegisterScenes(*engine, *content, options);
     if (!engine->LoadSceneNow("DriveTest")) {
       state.SkipWithError("the drive-test scene did not build");
       return;

@@ -13,7 +13,7 @@
 #include "platform/scene/EngineFixture.h"
 #include "vehicle/BikeControl.h"
 #include "vehicle/VehicleBuilder.h"
-#include "vehicle/VehicleCatalogue.h"
+#include "content/VehicleCatalogue.h"
 
 namespace sw::test {
 

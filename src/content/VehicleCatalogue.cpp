@@ -1,4 +1,4 @@
-#include "vehicle/VehicleCatalogue.h"
+#include "content/VehicleCatalogue.h"
 
 #include "core/ContentPath.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "vehicle/VehicleCatalogue.h"
+#include "content/VehicleCatalogue.h"
 
 namespace sw {
 namespace {

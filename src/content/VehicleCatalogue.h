@@ -11,7 +11,7 @@
 
 #include "platform/math/Vector.h"
 #include "platform/ui/Widgets.h"
-#include "vehicle/VehicleTuning.h"
+#include "content/VehicleTuning.h"
 
 namespace sw {
 
