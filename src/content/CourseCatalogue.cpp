@@ -134,7 +134,8 @@ std::optional<Course> ReadCourse(const JsonReader& reader, const std::string& na
   c.id = std::filesystem::path(name).stem().string();
   JsonObjectReader root = reader.RootObject();
 
-  JsonArrayReader pieces = root.Required("pieces").AsArray(1);
+  JsonArrayReader pieces = root.Required("pieces").AsArray();
+  if (pieces.Present() && pieces.Size() == 0) pieces.Fail("expected at least one piece, found none");
   c.pieces.resize(pieces.Size());
   for (size_t i = 0; i < pieces.Size(); ++i) ReadPiece(pieces.At(i).AsObject(), c.pieces[i]);
 

@@ -17,7 +17,8 @@
 
 namespace sw::test {
 
-// The shipped catalogue, loaded once; a load failure fails the calling test with the reason.
+// The shipped catalogue, loaded once through the game's loader; a load failure fails the calling
+// test with the reason.
 const VehicleCatalogue& Catalogue();
 const VehicleSpec& CatalogueEntry(int category, int number);
 
