@@ -1,6 +1,6 @@
 // The game's scenes, built in code from the loaded content, registered by name with the engine.
 // A scene only composes builders (the course, the vehicle with its rider and kit, the camera, the
-// HUD, the lighting); their names are in SceneNames.h.
+// HUD, the lighting); their names are in core/SceneNames.h.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 
 #include "content/GameContent.h"
 #include "platform/scene/Engine.h"
-#include "scenes/SceneNames.h"
+#include "core/SceneNames.h"
 
 namespace sw {
 
