@@ -120,8 +120,8 @@ void ReadLevel(JsonObjectReader o, LevelValues& l, size_t coins, bool coinsArePr
   if (target.Read(l.CoinsValue, IntRange{0, 10000})) {
     const size_t collectable = coinsAreProps ? 0 : coins;
     if (static_cast<size_t>(l.CoinsValue) > collectable) {
-      target.Fail("expected at most the " + std::to_string(collectable) + " coins to collect on the course, found " +
-                  target.Describe());
+      target.Fail("expected at most the " + std::to_string(collectable) +
+                  " coins to collect on the course, found " + target.Describe());
     }
   }
   o.Required("BonusValue", l.BonusValue, IntRange{0, 100000});
@@ -187,7 +187,8 @@ std::optional<Course> ReadCourse(const JsonReader& reader, const std::string& na
     if (ReadChoice(o.Required("side"), kSides, side)) c.lamps[i].leftSide = side == 0;
     o.RejectUnknownKeys();
   }
-  if (isLevel) ReadLevel(root.Required("level").AsObject(), c.level.emplace(), c.coins.size(), c.coinsAreProps);
+  if (isLevel)
+    ReadLevel(root.Required("level").AsObject(), c.level.emplace(), c.coins.size(), c.coinsAreProps);
   root.RejectUnknownKeys();
 
   if (!reader.Ok()) {
@@ -204,7 +205,7 @@ std::optional<Course> CourseCatalogue::LoadCourse(const std::string& path, std::
 }
 
 std::optional<Course> CourseCatalogue::LoadCourseFromString(std::string_view text, const std::string& name,
-                                                           std::string& error) {
+                                                            std::string& error) {
   return ReadCourse(JsonReader::FromString(text, name), name, error);
 }
 
@@ -233,8 +234,9 @@ std::optional<CourseCatalogue> CourseCatalogue::Load(const std::string& folder, 
     if (course->level) {
       auto [it, fresh] = byLevel.emplace(course->level->LevelNoValue, catalogue.courses_.size());
       if (!fresh) {
-        error = file.string() + ": $.level.LevelNoValue: level " + std::to_string(course->level->LevelNoValue) +
-                " is already the level of " + catalogue.courses_[it->second].id + ".json";
+        error = file.string() + ": $.level.LevelNoValue: level " +
+                std::to_string(course->level->LevelNoValue) + " is already the level of " +
+                catalogue.courses_[it->second].id + ".json";
         return std::nullopt;
       }
     }
@@ -243,7 +245,8 @@ std::optional<CourseCatalogue> CourseCatalogue::Load(const std::string& folder, 
   int expected = 0;
   for (const auto& [number, index] : byLevel) {
     if (number != expected) {
-      error = folder + ": levels are numbered from 0 without a gap, but " + std::to_string(expected) + " is missing";
+      error = folder + ": levels are numbered from 0 without a gap, but " + std::to_string(expected) +
+              " is missing";
       return std::nullopt;
     }
     catalogue.levels_.push_back(index);

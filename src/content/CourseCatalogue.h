@@ -79,22 +79,22 @@ struct CourseBarrier {
 
 // A street lamp beside the road, lit at night; its arm reaches across towards the road.
 struct CourseLamp {
-  Vec3 position;        // foot of the pole
-  bool leftSide = true; // left of the road (arm towards +x), else right (arm towards -x)
+  Vec3 position;         // foot of the pole
+  bool leftSide = true;  // left of the road (arm towards +x), else right (arm towards -x)
 };
 
 // The fixed values of a level on the level map and in the driving scene (InfoChangeBtnScript's
 // fields and the file's keys, letter for letter).
 struct LevelValues {
-  int LevelNoValue = 0;       // from 0, shown as this plus 1
-  float BestTimeValue = 0;    // target time
-  int CoinsValue = 0;         // coin target
-  int BonusValue = 0;         // completion bonus in coins
-  int SuccessValue = 0;       // success figure
+  int LevelNoValue = 0;     // from 0, shown as this plus 1
+  float BestTimeValue = 0;  // target time
+  int CoinsValue = 0;       // coin target
+  int BonusValue = 0;       // completion bonus in coins
+  int SuccessValue = 0;     // success figure
 };
 
 struct Course {
-  std::string id;  // the file's name without ".json"
+  std::string id;                   // the file's name without ".json"
   std::vector<CoursePiece> pieces;  // built in this order
   CoursePoint start;
   std::optional<CoursePoint> reposition;  // where resetCarPosition puts the vehicle; else the start

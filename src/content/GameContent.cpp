@@ -3,10 +3,11 @@
 namespace sw {
 
 std::optional<GameContent> LoadGameContent(std::string& error, const ContentPaths& paths) {
-  auto vehicles =
-      VehicleCatalogue::Load(paths.vehicles.empty() ? VehicleCatalogue::DefaultPath() : paths.vehicles, error);
+  auto vehicles = VehicleCatalogue::Load(
+      paths.vehicles.empty() ? VehicleCatalogue::DefaultPath() : paths.vehicles, error);
   if (!vehicles) return std::nullopt;
-  auto courses = CourseCatalogue::Load(paths.courses.empty() ? CourseCatalogue::DefaultPath() : paths.courses, error);
+  auto courses =
+      CourseCatalogue::Load(paths.courses.empty() ? CourseCatalogue::DefaultPath() : paths.courses, error);
   if (!courses) return std::nullopt;
   auto settings = ReadGameSettings(error, paths.settings);
   if (!settings) return std::nullopt;

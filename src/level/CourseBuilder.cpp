@@ -51,11 +51,16 @@ MeshRenderer* Prop(Engine& e, const std::string& name, MeshPtr mesh, const Color
 
 rotDirection Direction(MoverAxis axis) {
   switch (axis) {
-    case MoverAxis::BackWard: return rotDirection::BackWard;
-    case MoverAxis::Forward: return rotDirection::Forward;
-    case MoverAxis::Left: return rotDirection::Left;
-    case MoverAxis::Right: return rotDirection::Right;
-    case MoverAxis::Up: return rotDirection::Up;
+    case MoverAxis::BackWard:
+      return rotDirection::BackWard;
+    case MoverAxis::Forward:
+      return rotDirection::Forward;
+    case MoverAxis::Left:
+      return rotDirection::Left;
+    case MoverAxis::Right:
+      return rotDirection::Right;
+    case MoverAxis::Up:
+      return rotDirection::Up;
   }
   return rotDirection::Forward;
 }

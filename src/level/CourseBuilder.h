@@ -20,12 +20,12 @@ struct CourseBuildOptions {
 };
 
 struct BuiltCourse {
-  std::vector<GameObject*> pieces;         // in the course's order
-  Transform* start = nullptr;              // "StartPoint"
-  Transform* repositionPoint = nullptr;    // "RepositionPoint", else the start
-  Transform* checkpointMarker = nullptr;   // "CheckpointMarker" when the course has a checkpoint
+  std::vector<GameObject*> pieces;        // in the course's order
+  Transform* start = nullptr;             // "StartPoint"
+  Transform* repositionPoint = nullptr;   // "RepositionPoint", else the start
+  Transform* checkpointMarker = nullptr;  // "CheckpointMarker" when the course has a checkpoint
   std::vector<GameObject*> coins;
-  std::vector<Light*> lamps;               // switched off: the lighting turns them on at night
+  std::vector<Light*> lamps;  // switched off: the lighting turns them on at night
 };
 
 class CourseBuilder {

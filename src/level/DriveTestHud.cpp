@@ -24,7 +24,8 @@ void DriveTestHud::Update() {
   char text[200];
   std::snprintf(text, sizeof text, "%d km/h   gear %s   boost %d%%      %s",
                 static_cast<int>(std::lround(bike->speed / 5 * 3.6f)),
-                gear ? gear : std::to_string(bike->currentGear).c_str(), static_cast<int>(bike->powerShift), hint);
+                gear ? gear : std::to_string(bike->currentGear).c_str(), static_cast<int>(bike->powerShift),
+                hint);
   if (line->text != text) line->text = text;
 }
 

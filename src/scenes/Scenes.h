@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "content/GameContent.h"
-#include "platform/scene/Engine.h"
 #include "core/SceneNames.h"
+#include "platform/scene/Engine.h"
 
 namespace sw {
 

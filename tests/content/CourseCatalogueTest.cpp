@@ -1,10 +1,10 @@
 // A course file is read with every field checked: a good one gives the course as written, and
 // every kind of bad one stops with the file, the JSON path and the reason.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "content/CourseCatalogue.h"
 #include "support/TestContent.h"
@@ -104,15 +104,17 @@ TEST(CourseCatalogueTest, BadCoursesNameFilePathAndReason) {
        R"($.pieces[2]: unknown key "mover")"},
       {"a misspelt rotation axis", R"("axis": "Up")", R"("axis": "up")",
        R"($.pieces[3].mover.rotate.axis: expected one of "BackWard", "Forward", "Left", "Right", "Up", found "up")"},
-      {"a mover that does not move", R"("mover": {"rotate": {"axis": "Up", "speed": 5}, "move": {"to": [3, 1, 70], "speed": 1}})",
+      {"a mover that does not move",
+       R"("mover": {"rotate": {"axis": "Up", "speed": 5}, "move": {"to": [3, 1, 70], "speed": 1}})",
        R"("mover": {})", R"($.pieces[3].mover: expected "rotate", "move" or both)"},
       {"no pieces", R"("pieces": [)", R"("pieces": [], "unused": [)",
        "$.pieces: expected at least one piece, found none"},
       {"no start", R"("start": {"position": [0, 0.1, 2]},)", "", "$.start: required field is missing"},
       {"a level without a finish", R"("finish": {"position": [0, 1, 98], "size": [10, 3, 1]},)", "",
        "$.finish: required field is missing"},
-      {"a level without a checkpoint", R"("checkpoint": {"position": [0, 1, 50], "size": [10, 3, 1], "marker": {"position": [0, 0.1, 52]}},)", "",
-       "$.checkpoint: required field is missing"},
+      {"a level without a checkpoint",
+       R"("checkpoint": {"position": [0, 1, 50], "size": [10, 3, 1], "marker": {"position": [0, 0.1, 52]}},)",
+       "", "$.checkpoint: required field is missing"},
       {"a checkpoint without a marker", R"(, "marker": {"position": [0, 0.1, 52]})", "",
        "$.checkpoint.marker: required field is missing"},
       {"a coin target above the coins", R"("CoinsValue": 2)", R"("CoinsValue": 3)",
@@ -187,7 +189,8 @@ TEST_F(CourseFolder, FolderProblemsNameTheFolderOrTheFile) {
   };
   const Case cases[] = {
       {{}, ": expected at least one course (a .json file), found none"},
-      {{{"a.json", 0}, {"b.json", 0}}, "/b.json: $.level.LevelNoValue: level 0 is already the level of a.json"},
+      {{{"a.json", 0}, {"b.json", 0}},
+       "/b.json: $.level.LevelNoValue: level 0 is already the level of a.json"},
       {{{"a.json", 0}, {"b.json", 2}}, ": levels are numbered from 0 without a gap, but 1 is missing"},
       {{{"a.json", 1}}, ": levels are numbered from 0 without a gap, but 0 is missing"},
   };
