@@ -18,6 +18,12 @@ void BM_DriveSixtySeconds(benchmark::State& state) {
   SceneOptions options;
   options.vehicleCategory = static_cast<int>(state.range(0));
   options.vehicleNumber = 1;
+  std::string error;
+  const auto content = LoadGameContent(error);
+  if (!content) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
   float distance = 0;
   float lowest = 0;
   for (auto _ : state) {
@@ -31,7 +37,7 @@ void BM_DriveSixtySeconds(benchmark::State& state) {
     engine->AdoptFixedStepSystem(std::make_unique<PhysicsWorld>(*engine));
     auto console = std::make_unique<Console>(*engine, [](std::string_view) {});
     AddPointerConsole(*console, 1280, 720);
-    RegisterScenes(*engine, options);
+    RegisterScenes(*engine, *content, options);
     if (!engine->LoadSceneNow("DriveTest")) {
       state.SkipWithError("the drive-test scene did not build");
       return;

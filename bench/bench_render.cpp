@@ -16,6 +16,7 @@
 
 #include "core/GameSprites.h"
 #include "core/ParticlePresets.h"
+#include "level/DriveTestLighting.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Effects.h"
@@ -23,7 +24,6 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/store/SaveStore.h"
-#include "scenes/DriveTestLighting.h"
 #include "scenes/ModelMeshes.h"
 #include "scenes/Scenes.h"
 
@@ -35,6 +35,7 @@ namespace {
 struct DriveScene {
   std::unique_ptr<SaveStore> store = SaveStore::OpenInMemory();
   test::EngineServices services;
+  std::optional<GameContent> content;  // before the engine: its scenes read it
   std::unique_ptr<Engine> engine;
   Light* sun = nullptr;
   DriveTestLighting* lighting = nullptr;
@@ -48,7 +49,9 @@ struct DriveScene {
     o.seeded = true;
     engine = services.MakeEngine(o);
     engine->AdoptFixedStepSystem(std::make_unique<PhysicsWorld>(*engine));
-    RegisterScenes(*engine);
+    if (!content) content = LoadGameContent(error);
+    if (!content) return false;
+    RegisterScenes(*engine, *content);
     std::vector<std::string> errors;
     if (!engine->LoadSceneNow("DriveTest", &errors)) {
       error = "the DriveTest scene does not load";

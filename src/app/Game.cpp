@@ -124,14 +124,6 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
     AddStoreValue(o, "value", v);
     emit(o.Str());
   });
-  SceneOptions sceneOptions;
-  sceneOptions.touch = options.touch;
-  if (options.vehicleCategory > 0) {
-    sceneOptions.vehicleCategory = options.vehicleCategory;
-    sceneOptions.vehicleNumber = options.vehicleNumber;
-  }
-  RegisterScenes(engine, sceneOptions);
-
   // Offscreen runs draw every frame with the real renderer, without a display.
   std::unique_ptr<Renderer> renderer;
   if (options.offscreen) {
@@ -184,23 +176,34 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
     script = std::move(*parsed);
   }
 
+  // The game's content, loaded once; the scenes are registered with it and the command line.
+  std::string contentError;
+  const std::optional<GameContent> content = LoadGameContent(contentError);
+  if (!content) {
+    // An installed file that is broken is the installation's fault: say where, and stop.
+    std::fprintf(err, "stuntway: %s\n", contentError.c_str());
+    engine.log().Error(contentError);
+    return 1;
+  }
+  SceneOptions sceneOptions;
+  sceneOptions.touch = options.touch;
+  if (options.vehicleCategory > 0) {
+    sceneOptions.vehicleCategory = options.vehicleCategory;
+    sceneOptions.vehicleNumber = options.vehicleNumber;
+  }
+  RegisterScenes(engine, *content, sceneOptions);
+
   // Until the game's own scenes arrive, a window opens on the drive-test scene.
-  std::string scene = !options.scene.empty() ? options.scene : window ? "DriveTest" : std::string(FirstScene());
+  std::string scene = !options.scene.empty() ? options.scene
+                      : window                ? std::string(SceneNames::DriveTest)
+                                              : std::string(FirstScene());
   if (!engine.HasScene(scene)) {
-    std::fprintf(err, "stuntway: no scene named '%s' (scenes: %s)\n", scene.c_str(), SceneList().c_str());
+    std::fprintf(err, "stuntway: no scene named '%s' (scenes: %s)\n", scene.c_str(), SceneList(engine).c_str());
     return 2;
   }
   // The game's settings, then the advertising service, started once from an object every scene
   // keeps.
-  std::string settingsError;
-  if (auto settings = ReadGameSettings(settingsError)) {
-    ApplyGameSettings(*settings, engine);
-  } else {
-    // An installed file that is broken is the installation's fault: say where, and stop.
-    std::fprintf(err, "stuntway: %s\n", settingsError.c_str());
-    engine.log().Error(settingsError);
-    return 1;
-  }
+  ApplyGameSettings(content->settings, engine);
   GameObject* appStart = engine.CreateObject("MyAppStart");
   appStart->AddComponent<MyAppStart>();
   engine.DontDestroyOnLoad(appStart);

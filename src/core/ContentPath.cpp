@@ -14,7 +14,7 @@ std::string ContentPath(std::string_view file) {
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     const fs::path installed = exe.parent_path() / ".." / "share" / "stuntway" / "content" / file;
-    if (fs::is_regular_file(installed, ec)) return installed.lexically_normal().string();
+    if (fs::exists(installed, ec)) return installed.lexically_normal().string();
   }
   return std::string(STUNTWAY_CONTENT_DIR) + "/" + std::string(file);
 }

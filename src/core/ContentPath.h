@@ -1,5 +1,5 @@
-// Where the game's content files are: next to an installed binary (../share/stuntway/content),
-// else the source tree's content/ folder (runs from the build tree).
+// Where the game's content files and folders are: next to an installed binary
+// (../share/stuntway/content), else the source tree's content/ folder (runs from the build tree).
 #pragma once
 
 #include <string>

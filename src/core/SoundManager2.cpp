@@ -1,6 +1,7 @@
 #include "core/SoundManager2.h"
 
 #include "core/SaveKeys.h"
+#include "core/SceneNames.h"
 #include "platform/store/SaveStore.h"
 
 namespace sw {
@@ -23,8 +24,8 @@ void SoundManager2::Update() {
   if (source_) source_->volume = engine().store().GetFloat(keys::Volume);
   if (!BG) return;
   const std::string& scene = engine().activeSceneName();
-  if (BG->activeSelf() && scene == "InGame") BG->SetActive(false);
-  else if (!BG->activeSelf() && scene == "Upgrade") BG->SetActive(true);
+  if (BG->activeSelf() && scene == SceneNames::InGame) BG->SetActive(false);
+  else if (!BG->activeSelf() && scene == SceneNames::Upgrade) BG->SetActive(true);
 }
 
 void SoundManager2::OnDestroy() {

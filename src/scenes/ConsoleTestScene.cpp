@@ -39,7 +39,7 @@ Button* MakeButton(Engine& e, const char* name, GameObject* target, const char* 
 }
 
 // The console's own scene: a sound bank with background music, a label, buttons in each state.
-void BuildConsoleTest(Engine& e, const char* next) {
+void BuildConsoleTest(Engine& e, std::string_view next) {
   if (!SoundManager2::instance) {
     GameObject* bank = e.CreateObject("SoundBank");
     bank->AddComponent<AudioSource>();
@@ -67,8 +67,10 @@ void BuildConsoleTest(Engine& e, const char* next) {
 }  // namespace
 
 void RegisterConsoleTestScenes(Engine& engine) {
-  engine.RegisterScene("ConsoleTest", [](Engine& e) { BuildConsoleTest(e, "ConsoleTest2"); });
-  engine.RegisterScene("ConsoleTest2", [](Engine& e) { BuildConsoleTest(e, "ConsoleTest"); });
+  engine.RegisterScene(std::string(SceneNames::ConsoleTest),
+                       [](Engine& e) { BuildConsoleTest(e, SceneNames::ConsoleTest2); });
+  engine.RegisterScene(std::string(SceneNames::ConsoleTest2),
+                       [](Engine& e) { BuildConsoleTest(e, SceneNames::ConsoleTest); });
 }
 
 }  // namespace sw

@@ -124,6 +124,8 @@ void BuildEffectsGallery(Engine& e) {
 
 }  // namespace
 
-void RegisterEffectsGalleryScene(Engine& engine) { engine.RegisterScene("EffectsGallery", BuildEffectsGallery); }
+void RegisterEffectsGalleryScene(Engine& engine) {
+  engine.RegisterScene(std::string(SceneNames::EffectsGallery), BuildEffectsGallery);
+}
 
 }  // namespace sw

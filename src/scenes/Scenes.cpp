@@ -3,19 +3,23 @@
 namespace sw {
 
 void RegisterConsoleTestScenes(Engine& engine);
-void RegisterDriveTestScene(Engine& engine, const SceneOptions& options);
+void RegisterDriveTestScene(Engine& engine, const GameContent& content, const SceneOptions& options);
 void RegisterTextGalleryScene(Engine& engine);
 void RegisterEffectsGalleryScene(Engine& engine);
 
-void RegisterScenes(Engine& engine, const SceneOptions& options) {
+void RegisterScenes(Engine& engine, const GameContent& content, const SceneOptions& options) {
   RegisterConsoleTestScenes(engine);
-  RegisterDriveTestScene(engine, options);
+  RegisterDriveTestScene(engine, content, options);
   RegisterTextGalleryScene(engine);
   RegisterEffectsGalleryScene(engine);
 }
 
-std::string_view FirstScene() { return "ConsoleTest"; }
+std::string_view FirstScene() { return SceneNames::ConsoleTest; }
 
-std::string SceneList() { return "ConsoleTest, ConsoleTest2, DriveTest, TextGallery, EffectsGallery"; }
+std::string SceneList(const Engine& engine) {
+  std::string list;
+  for (const std::string& name : engine.RegisteredScenes()) list += (list.empty() ? "" : ", ") + name;
+  return list;
+}
 
 }  // namespace sw

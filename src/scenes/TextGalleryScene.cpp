@@ -101,6 +101,8 @@ void BuildTextGallery(Engine& e) {
 
 }  // namespace
 
-void RegisterTextGalleryScene(Engine& engine) { engine.RegisterScene("TextGallery", BuildTextGallery); }
+void RegisterTextGalleryScene(Engine& engine) {
+  engine.RegisterScene(std::string(SceneNames::TextGallery), BuildTextGallery);
+}
 
 }  // namespace sw

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/SaveKeys.h"
+#include "core/SceneNames.h"
 
 namespace sw {
 
@@ -36,9 +37,9 @@ void Langauge::Start() {
 void Langauge::LangaugeChange() {
   const int language = LanguageOfStored(engine().store().GetInt(keys::Langauge));
   const std::string& scene = engine().activeSceneName();
-  if (scene == "Upgrade") WriteScope(SlotScope::Garage, language);
-  if (scene == "Upgrade" || scene == "InGame") WriteScope(SlotScope::SettingsPanel, language);
-  if (scene == "LevelSelection") {
+  if (scene == SceneNames::Upgrade) WriteScope(SlotScope::Garage, language);
+  if (scene == SceneNames::Upgrade || scene == SceneNames::InGame) WriteScope(SlotScope::SettingsPanel, language);
+  if (scene == SceneNames::LevelSelection) {
     WriteScope(SlotScope::LevelMap, language);
     if (language == kVietnamese) {
       for (Slot slot : kShrunkOnLevelMap)
@@ -47,7 +48,7 @@ void Langauge::LangaugeChange() {
           text->fontSize = std::max(1, text->fontSize - kVietnameseLevelMapShrink);
     }
   }
-  if (scene == "InGame") WriteScope(SlotScope::InLevel, language);
+  if (scene == SceneNames::InGame) WriteScope(SlotScope::InLevel, language);
 }
 
 void Langauge::WriteScope(SlotScope scope, int language) {

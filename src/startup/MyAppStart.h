@@ -3,9 +3,9 @@
 // is offered.
 #pragma once
 
-#include <optional>
 #include <string>
 
+#include "content/GameSettings.h"
 #include "platform/scene/Engine.h"
 
 namespace sw {
@@ -21,18 +21,8 @@ class MyAppStart : public Component {
   void OnApplicationPause(bool paused) override;
 };
 
-// The game's settings file (content/settings.json): the advertising key, and for the local
-// rewarded-video stand-in whether it has videos and how long one shows.
-struct GameSettings {
-  std::string advertisingAppKey;
-  bool rewardedVideoAvailable = true;
-  float rewardedVideoSeconds = 5;
-};
-
-// Reads the settings (content/settings.json unless `path` is given); nullopt with the file, the
-// JSON path and the reason when the file is bad.
-std::optional<GameSettings> ReadGameSettings(std::string& error, const std::string& path = {});
-// Puts them in place: MyAppStart::appKey, and the engine's service when it is the local one.
+// Puts the game's settings in place: MyAppStart::appKey, and the engine's service when it is the
+// local one.
 void ApplyGameSettings(const GameSettings& settings, Engine& engine);
 
 }  // namespace sw

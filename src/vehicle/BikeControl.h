@@ -13,7 +13,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Effects.h"
-#include "vehicle/VehicleTuning.h"
+#include "content/VehicleTuning.h"
 
 namespace sw {
 

@@ -18,7 +18,7 @@
 
 #include "vehicle/BikeControl.h"
 #include "vehicle/ModelPart.h"
-#include "vehicle/VehicleCatalogue.h"
+#include "content/VehicleCatalogue.h"
 
 namespace sw {
 

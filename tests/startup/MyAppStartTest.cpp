@@ -8,6 +8,7 @@
 #include "platform/scene/EngineFixture.h"
 #include "platform/ui/Pointers.h"
 #include "startup/MyAppStart.h"
+#include "support/TestContent.h"
 
 namespace sw {
 namespace {
@@ -159,13 +160,14 @@ TEST(GameSettingsTest, TheSettingsAreReadAndCheckedWithTheirPlace) {
   EXPECT_FALSE(ReadGameSettings(error, testing::TempDir() + "no-such-settings.json"));
   EXPECT_NE(error.find("no-such-settings.json"), std::string::npos) << error;
 
-  // The shipped file, put in place.
-  auto shipped = ReadGameSettings(error);
-  ASSERT_TRUE(shipped) << error;
-  shipped->rewardedVideoAvailable = false;
-  shipped->rewardedVideoSeconds = 3;
+  // The shipped file, loaded as start-up loads it and put in place.
+  const GameContent* content = test::LoadedContent(&error);
+  ASSERT_TRUE(content) << error;
+  GameSettings shipped = content->settings;
+  shipped.rewardedVideoAvailable = false;
+  shipped.rewardedVideoSeconds = 3;
   test::TestEngine e;
-  ApplyGameSettings(*shipped, *e);
+  ApplyGameSettings(shipped, *e);
   EXPECT_TRUE(IsWellFormedAppKey(MyAppStart::appKey));
   EXPECT_FLOAT_EQ(Ads(e).seconds(), 3.0f);
   ASSERT_TRUE(e->ads().Init(MyAppStart::appKey, error));

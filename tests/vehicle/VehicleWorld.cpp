@@ -1,20 +1,10 @@
 #include "vehicle/VehicleWorld.h"
 
-#include <optional>
+#include "support/TestContent.h"
 
 namespace sw::test {
 
-const VehicleCatalogue& Catalogue() {
-  static std::string error;
-  static const std::optional<VehicleCatalogue> catalogue =
-      VehicleCatalogue::Load(VehicleCatalogue::DefaultPath(), error);
-  if (!catalogue) {
-    ADD_FAILURE() << "catalogue: " << error;
-    static const VehicleCatalogue empty;
-    return empty;
-  }
-  return *catalogue;
-}
+const VehicleCatalogue& Catalogue() { return Content().vehicles; }
 
 const VehicleSpec& CatalogueEntry(int category, int number) {
   const VehicleSpec* entry = Catalogue().Find(category, number);

@@ -13,11 +13,12 @@
 #include "platform/scene/EngineFixture.h"
 #include "vehicle/BikeControl.h"
 #include "vehicle/VehicleBuilder.h"
-#include "vehicle/VehicleCatalogue.h"
+#include "content/VehicleCatalogue.h"
 
 namespace sw::test {
 
-// The shipped catalogue, loaded once; a load failure fails the calling test with the reason.
+// The shipped catalogue, loaded once through the game's loader; a load failure fails the calling
+// test with the reason.
 const VehicleCatalogue& Catalogue();
 const VehicleSpec& CatalogueEntry(int category, int number);
 

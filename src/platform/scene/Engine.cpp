@@ -209,6 +209,14 @@ void Engine::RegisterScene(std::string name, SceneBuilder builder) { scenes_[std
 
 bool Engine::HasScene(std::string_view name) const { return scenes_.count(std::string(name)) > 0; }
 
+std::vector<std::string> Engine::RegisteredScenes() const {
+  std::vector<std::string> names;
+  names.reserve(scenes_.size());
+  for (const auto& entry : scenes_) names.push_back(entry.first);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 void Engine::LoadScene(std::string_view name) {
   if (!HasScene(name)) {
     log_.Error("no scene named '" + std::string(name) + "'");

@@ -121,6 +121,8 @@ class Engine {
   // ---- scenes
   void RegisterScene(std::string name, SceneBuilder builder);
   bool HasScene(std::string_view name) const;
+  // The registered scene names, sorted.
+  std::vector<std::string> RegisteredScenes() const;
   // Takes effect at the end of the current frame; an unknown name is reported and ignored.
   void LoadScene(std::string_view name);
   // Loads at once (start-up, tests). Returns false with the problems in `errors` when the scene

@@ -75,6 +75,13 @@ TEST(SceneTest, UnknownSceneIsReportedAndIgnored) {
   EXPECT_EQ(e->log().errorCount(), 1);
 }
 
+TEST(SceneTest, TheRegistryListsEachNameOnceInOrder) {
+  test::TestEngine e;
+  EXPECT_TRUE(e->RegisteredScenes().empty());
+  for (const char* name : {"Upgrade", "InGame", "Upgrade", "LevelSelection"}) e->RegisterScene(name, [](Engine&) {});
+  EXPECT_EQ(e->RegisteredScenes(), (std::vector<std::string>{"InGame", "LevelSelection", "Upgrade"}));
+}
+
 struct BindCase {
   const char* name;
   std::string component;

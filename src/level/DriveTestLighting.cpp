@@ -1,10 +1,6 @@
-#include "scenes/DriveTestLighting.h"
-
-#include <cmath>
-#include <cstdio>
+#include "level/DriveTestLighting.h"
 
 #include "platform/render/RenderSettings.h"
-#include "vehicle/BikeControl.h"
 
 namespace sw {
 
@@ -33,23 +29,18 @@ void DriveTestLighting::Night() {
   if (headlights) headlights->SetActive(true);
 }
 
-void DriveTestHud::Update() {
-  // Escape (or a pad's start button) holds the game and lets it go again.
-  Time& time = engine().time();
-  if (engine().input().GetKeyDown("escape")) time.SetTimeScale(time.timeScale() == 0 ? 1.0f : 0.0f);
-  BikeControl* bike = BikeControl::instance;
-  if (!line || !bike) return;
-  if (time.timeScale() == 0) {
-    constexpr std::string_view kPaused = "PAUSED      escape to drive on";
-    if (line->text != kPaused) line->text = kPaused;
-    return;
-  }
-  const char* gear = bike->NeutralGear ? "N" : bike->currentGear == 0 ? "R" : nullptr;
-  char text[200];
-  std::snprintf(text, sizeof text, "%d km/h   gear %s   boost %d%%      %s",
-                static_cast<int>(std::lround(bike->speed / 5 * 3.6f)),
-                gear ? gear : std::to_string(bike->currentGear).c_str(), static_cast<int>(bike->powerShift), hint);
-  if (line->text != text) line->text = text;
+DriveTestLighting* DriveTestLighting::Build(Engine& e, GameObject* headlights, std::vector<Light*> lamps) {
+  GameObject* sun = e.CreateObject("Sun");
+  sun->transform.localRotation = Quat::Euler(50, 30, 0);
+  auto* sunLight = sun->AddComponent<Light>();
+  sunLight->type = LightType::Directional;
+  RenderSettings& look = RenderSettings::Ensure(e);
+  auto* lighting = look.gameObject().AddComponent<DriveTestLighting>();
+  lighting->sun = sunLight;
+  lighting->headlights = headlights;
+  lighting->lamps = std::move(lamps);
+  lighting->Day();
+  return lighting;
 }
 
 }  // namespace sw

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "vehicle/VehicleCatalogue.h"
+#include "content/VehicleCatalogue.h"
+#include "support/TestContent.h"
 
 namespace sw {
 namespace {
@@ -210,8 +211,9 @@ class ShippedCatalogueTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    catalogue_ = VehicleCatalogue::Load(VehicleCatalogue::DefaultPath(), error);
-    ASSERT_TRUE(catalogue_) << error;
+    const GameContent* content = test::LoadedContent(&error);
+    ASSERT_TRUE(content) << error;
+    catalogue_ = &content->vehicles;
   }
   static const VehicleSpec& Get(int c, int n) { return *catalogue_->Find(c, n); }
   static std::vector<const VehicleSpec*> In(int c) {
@@ -224,7 +226,7 @@ class ShippedCatalogueTest : public ::testing::Test {
     for (const VehicleSpec* v : In(c)) sum += f(*v);
     return sum / static_cast<float>(catalogue_->CountIn(c));
   }
-  static inline std::optional<VehicleCatalogue> catalogue_;
+  static inline const VehicleCatalogue* catalogue_ = nullptr;
 };
 
 TEST_F(ShippedCatalogueTest, FoundInTheSourceTreeWhenNotInstalled) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "content/VehicleTuning.h"
 #include "platform/math/Vector.h"
 #include "platform/ui/Widgets.h"
-#include "vehicle/VehicleTuning.h"
 
 namespace sw {
 

@@ -3,10 +3,10 @@
 // the vehicle's headlights. The benchmarks draw these same two looks.
 #pragma once
 
+#include <vector>
+
 #include "platform/render/Effects.h"
 #include "platform/ui/Widgets.h"
-
-#include <vector>
 
 namespace sw {
 
@@ -24,16 +24,9 @@ class DriveTestLighting : public Component {
   }
   void Day();
   void Night();
-};
 
-// A line at the top of the drive-test screen: speed, gear and boost reserve, and the keys;
-// Escape pauses and resumes.
-class DriveTestHud : public Component {
-  SW_COMPONENT(DriveTestHud)
- public:
-  Text* line = nullptr;
-  const char* hint = "arrows/WASD drive, space brake, shift boost";  // a literal
-  void Update() override;
+  // The sun ("Sun") and this switch on the scene's RenderSettings object, set to day.
+  static DriveTestLighting* Build(Engine& engine, GameObject* headlights, std::vector<Light*> lamps);
 };
 
 }  // namespace sw

@@ -1,15 +1,13 @@
-#include "vehicle/VehicleCatalogue.h"
-
-#include "core/ContentPath.h"
+#include "content/VehicleCatalogue.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <map>
 
+#include "core/ContentPath.h"
 #include "platform/content/JsonReader.h"
 #include "platform/system/Json.h"
-
 
 namespace sw {
 

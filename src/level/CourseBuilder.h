@@ -1,0 +1,36 @@
+// Builds a course (content/CourseCatalogue.h) into the current scene: its pieces in the file's
+// order, each a static box with the tag of its kind (drawn as a model part, or a road as a marked
+// strip on its top face), the trigger volumes (jumps, checkpoint, finish, ground below the road),
+// the start and reposition points, the coins, the barriers and the street lamps. The thirty
+// courses and the drive-test road are all built here.
+#pragma once
+
+#include <vector>
+
+#include "content/CourseCatalogue.h"
+#include "platform/render/Effects.h"
+#include "platform/scene/Engine.h"
+
+namespace sw {
+
+struct CourseBuildOptions {
+  // Height of the vehicle's root above the road (VehicleBuilder::RootHeight): the start,
+  // reposition and checkpoint points are where the root goes, so a placement needs no lift.
+  float rootHeight = 0;
+};
+
+struct BuiltCourse {
+  std::vector<GameObject*> pieces;        // in the course's order
+  Transform* start = nullptr;             // "StartPoint"
+  Transform* repositionPoint = nullptr;   // "RepositionPoint", else the start
+  Transform* checkpointMarker = nullptr;  // "CheckpointMarker" when the course has a checkpoint
+  std::vector<GameObject*> coins;
+  std::vector<Light*> lamps;  // switched off: the lighting turns them on at night
+};
+
+class CourseBuilder {
+ public:
+  static BuiltCourse Build(Engine& engine, const Course& course, const CourseBuildOptions& options = {});
+};
+
+}  // namespace sw

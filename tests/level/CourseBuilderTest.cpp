@@ -1,0 +1,169 @@
+// A course file built into a scene: each kind of piece gets its tag and collider, the triggers
+// theirs, the vehicle's points sit where its root goes, and coins are collectable or props.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "level/CourseBuilder.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/EngineFixture.h"
+#include "vehicle/ModelPart.h"
+#include "vehicle/MoverRotator.h"
+
+namespace sw {
+namespace {
+
+constexpr const char* kCourse = R"({
+"pieces": [
+  {"kind": "ground", "position": [0, -0.5, 0], "size": [400, 1, 400], "color": [0.3, 0.5, 0.3]},
+  {"kind": "road", "position": [0, -0.4, 50], "size": [10, 1, 100], "strip": true},
+  {"kind": "ramp", "name": "Kicker", "position": [0, 0.5, 40], "rotation": [-12, 0, 0], "size": [8, 0.4, 10], "color": [0.7, 0.5, 0.3], "jump": {"position": [0, 1.5, 44], "size": [8, 2, 1]}},
+  {"kind": "obstacle", "name": "Swinger", "position": [0, 1, 70], "size": [2, 2, 2], "color": [0.8, 0.2, 0.1], "mover": {"rotate": {"axis": "Up", "speed": 5}, "move": {"to": [3, 1, 70], "speed": 1}}},
+  {"kind": "groundVolume", "position": [0, -3, 50], "size": [100, 1, 200]}
+],
+"start": {"position": [0, 0.1, 2]},
+"reposition": {"position": [0, 0.1, 5], "heading": 90},
+"checkpoint": {"position": [0, 1, 50], "size": [10, 3, 1], "marker": {"position": [0, 0.1, 52]}},
+"finish": {"position": [0, 1, 98], "size": [10, 3, 1]},
+"coins": [{"position": [0, 1, 20]}, {"position": [0, 1, 24], "heading": 30}],
+"lamps": [{"position": [-6.5, 0, 12], "side": "left"}, {"position": [6.5, 0, 30], "side": "right"}]
+})";
+
+struct BuiltScene {
+  test::TestEngine e;
+  std::unique_ptr<PhysicsWorld> physics = std::make_unique<PhysicsWorld>(*e);
+  BuiltCourse built;
+
+  explicit BuiltScene(const std::string& text) {
+    std::string error;
+    auto course = CourseCatalogue::LoadCourseFromString(text, "course.json", error);
+    EXPECT_TRUE(course) << error;
+    if (!course) return;
+    e->RegisterScene("InGame", [this, c = *course](Engine& en) {
+      CourseBuildOptions options;
+      options.rootHeight = 0.75f;
+      built = CourseBuilder::Build(en, c, options);
+    });
+    EXPECT_TRUE(e->LoadSceneNow("InGame"));
+  }
+  ~BuiltScene() {
+    physics.reset();
+    e.engine.reset();
+  }
+  GameObject* Object(const char* name) {
+    GameObject* go = e->Find(name);
+    EXPECT_NE(go, nullptr) << name;
+    return go;
+  }
+};
+
+struct PieceCase {
+  const char* name;
+  const char* tag;
+  bool trigger;
+  bool drawnBox;  // a model part of the box's size
+};
+
+TEST(CourseBuilderTest, EachPieceAndVolumeGetsItsTagAndCollider) {
+  BuiltScene s(kCourse);
+  ASSERT_EQ(s.built.pieces.size(), 5u);
+  const PieceCase cases[] = {
+      {"Ground", "Ground", false, true},        {"Road", "street", false, false},
+      {"Kicker", "street", false, true},        {"Swinger", "Obstacle", false, true},
+      {"GroundVolume", "Ground", true, false},  {"KickerJump", "Jump", true, false},
+      {"Checkpoint", "SavePoint", true, false}, {"Finish", "Complete", true, false},
+  };
+  for (const PieceCase& c : cases) {
+    GameObject* go = s.Object(c.name);
+    if (!go) continue;
+    EXPECT_EQ(go->tag, c.tag) << c.name;
+    auto* box = go->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr) << c.name;
+    EXPECT_EQ(box->isTrigger, c.trigger) << c.name;
+    auto* part = go->GetComponent<ModelPart>();
+    EXPECT_EQ(part != nullptr, c.drawnBox) << c.name;
+    if (part) {
+      EXPECT_EQ(part->size, box->size) << c.name;
+    }
+  }
+  // The road is drawn as a strip on its top face, from its near end.
+  Transform* strip = s.Object("Road")->transform.Find("RoadSurface");
+  ASSERT_NE(strip, nullptr);
+  EXPECT_NE(strip->gameObject().GetComponent<MeshRenderer>(), nullptr);
+  EXPECT_NEAR(strip->position().y, 0.101f, 1e-5f);
+  EXPECT_NEAR(strip->position().z, 0, 1e-4f);
+  // The ramp turns as the file says.
+  EXPECT_NEAR(s.Object("Kicker")->transform.localEulerAngles().x, 348, 1e-3f);
+
+  auto* mover = s.Object("Swinger")->GetComponent<MoverRotator>();
+  ASSERT_NE(mover, nullptr);
+  EXPECT_TRUE(mover->isRotate);
+  EXPECT_EQ(mover->RotationDir, rotDirection::Up);
+  EXPECT_TRUE(mover->isMovable);
+  ASSERT_NE(mover->endPos, nullptr);
+  EXPECT_EQ(mover->endPos->position(), (Vec3{3, 1, 70}));
+}
+
+TEST(CourseBuilderTest, TheVehiclesPointsSitWhereItsRootGoes) {
+  BuiltScene s(kCourse);
+  ASSERT_NE(s.built.start, nullptr);
+  EXPECT_EQ(s.built.start->gameObject().name, "StartPoint");
+  EXPECT_EQ(s.built.start->position(), (Vec3{0, 0.85f, 2}));
+  ASSERT_NE(s.built.repositionPoint, nullptr);
+  EXPECT_EQ(s.built.repositionPoint->gameObject().name, "RepositionPoint");
+  EXPECT_EQ(s.built.repositionPoint->position(), (Vec3{0, 0.85f, 5}));
+  EXPECT_NEAR(s.built.repositionPoint->localEulerAngles().y, 90, 1e-3f);
+  ASSERT_NE(s.built.checkpointMarker, nullptr);
+  EXPECT_EQ(s.built.checkpointMarker->position(), (Vec3{0, 0.85f, 52}));
+
+  // Without a reposition point of its own, the course puts the vehicle back on its start.
+  std::string text = kCourse;
+  const std::string reposition = R"("reposition": {"position": [0, 0.1, 5], "heading": 90},)";
+  text.erase(text.find(reposition), reposition.size());
+  BuiltScene plain(text);
+  EXPECT_EQ(plain.built.repositionPoint, plain.built.start);
+  EXPECT_EQ(plain.e->Find("RepositionPoint"), nullptr);
+}
+
+TEST(CourseBuilderTest, CoinsAreCollectableTriggersUnlessTheyAreProps) {
+  for (bool props : {false, true}) {
+    std::string text = kCourse;
+    if (props) text.replace(text.find("\"coins\""), 7, R"("coinsAreProps": true, "coins")");
+    BuiltScene s(text);
+    ASSERT_EQ(s.built.coins.size(), 2u);
+    for (GameObject* coin : s.built.coins) {
+      EXPECT_EQ(coin->name, "Coin");
+      EXPECT_EQ(coin->tag, props ? "Untagged" : "Coins");
+      auto* trigger = coin->GetComponent<SphereCollider>();
+      EXPECT_EQ(trigger != nullptr, !props);
+      if (trigger) {
+        EXPECT_TRUE(trigger->isTrigger);
+      }
+      auto* spin = coin->GetComponent<MoverRotator>();
+      ASSERT_NE(spin, nullptr);
+      EXPECT_TRUE(spin->isRotate);
+      EXPECT_NE(coin->GetComponent<MeshRenderer>(), nullptr);
+    }
+    EXPECT_NEAR(s.built.coins[1]->transform.localEulerAngles().y, 30, 1e-3f);
+  }
+}
+
+TEST(CourseBuilderTest, LampsAreOffAndReachOverTheRoad) {
+  BuiltScene s(kCourse);
+  ASSERT_EQ(s.built.lamps.size(), 2u);
+  const float poles[] = {-6.5f, 6.5f};
+  for (size_t i = 0; i < 2; ++i) {
+    Light* light = s.built.lamps[i];
+    EXPECT_FALSE(light->enabled());  // by day
+    EXPECT_EQ(light->gameObject().name, "Lamp");
+    const Vec3 head = light->transform().position();
+    EXPECT_LT(std::abs(head.x), std::abs(poles[i])) << i;  // nearer the middle than its pole
+    EXPECT_NEAR(head.y, 4.9f, 1e-5f);
+  }
+}
+
+}  // namespace
+}  // namespace sw
