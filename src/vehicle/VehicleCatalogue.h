@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/Color.h"
 #include "platform/math/Vector.h"
-#include "platform/ui/Widgets.h"
 #include "vehicle/VehicleTuning.h"
 
 namespace sw {

@@ -3,9 +3,9 @@
 // lower-left corner, z the distance in front of the camera along its forward.
 #pragma once
 
+#include "platform/math/Color.h"
 #include "platform/math/Mat4.h"
 #include "platform/scene/Engine.h"
-#include "platform/ui/Widgets.h"
 
 namespace sw {
 

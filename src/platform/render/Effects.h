@@ -2,8 +2,8 @@
 // keep their state so the logic and its tests behave the same with or without a window.
 #pragma once
 
+#include "platform/math/Color.h"
 #include "platform/scene/Engine.h"
-#include "platform/ui/Widgets.h"
 
 namespace sw {
 
