@@ -235,7 +235,8 @@ int WriteShots(const std::string& dir) {
     std::fprintf(stderr, "bench_render: %s\n", error.c_str());
     return 1;
   }
-  auto renderer = Offscreen(4, error);
+  // Drawn as the program's screenshots are: frames without multisampling, pictures with.
+  auto renderer = Offscreen(0, error);
   if (!renderer) {
     std::fprintf(stderr, "bench_render: no offscreen GL: %s\n", error.c_str());
     return 1;
@@ -244,7 +245,7 @@ int WriteShots(const std::string& dir) {
   auto shot = [&](const char* name) {
     std::string path = dir + "/" + name;
     scene.engine->Frame(1.0 / 60.0);
-    if (!renderer->RenderFrame(*scene.engine) || !renderer->SavePng(path)) {
+    if (!renderer->RenderPicture(*scene.engine) || !renderer->SavePng(path)) {
       std::fprintf(stderr, "bench_render: %s: %s\n", path.c_str(), renderer->lastError().c_str());
       return false;
     }

@@ -34,6 +34,12 @@ constexpr int kMaxSpotLights = 4;
 // road's lamps recede up the screen.
 constexpr int kCellRows = 4, kCellColumns = 1;
 constexpr int kMaxParticles = ParticleSimulation::kMaxParticles;
+// Samples per pixel of a picture (RenderPicture); ordinary frames take one.
+constexpr int kPictureSamples = 4;
+// Depth is cleared with the stencil, which nothing uses: a packed depth-stencil buffer cleared
+// in one piece is a plain fill, where clearing the depth alone keeps the stencil bits and costs
+// a read and a write of every pixel on a software rasteriser.
+constexpr GLbitfield kClearAll = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
 
 // ---------------------------------------------------------------- shaders
 // Written once for both OpenGL 3.3 core and OpenGL ES 3.0: only the first lines differ.
@@ -356,6 +362,7 @@ class GlRenderer final : public Renderer {
     glDeleteVertexArrays(1, &particleVao_);
     GLuint buffers[] = {particleVbo_, particleIbo_};
     glDeleteBuffers(2, buffers);
+    ReleasePictureTarget();
   }
 
   bool Init(std::string& error) {
@@ -414,6 +421,15 @@ class GlRenderer final : public Renderer {
     points_.reserve(64);
     spots_.reserve(16);
     pixels_.resize(static_cast<size_t>(context_->width()) * context_->height() * 4);
+
+    // Pictures take their own multisampled target, unless the context's already is one.
+    GLint samples = 0, maxSamples = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, context_->drawFramebuffer());
+    glGetIntegerv(GL_SAMPLES, &samples);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    pictureSamples_ = samples > 1 ? 0 : std::min(kPictureSamples, static_cast<int>(maxSamples));
+    if (pictureSamples_ == 1) pictureSamples_ = 0;
     return CheckGl("setting up", error);
   }
 
@@ -441,6 +457,19 @@ class GlRenderer final : public Renderer {
     return &p;
   }
 
+  bool RenderPicture(Engine& engine) override {
+    if (pictureSamples_ == 0) return RenderFrame(engine);
+    if (!context_->MakeCurrent()) {
+      error_ = "cannot make the GL context current";
+      return false;
+    }
+    if (!MakePictureTarget(error_)) return false;
+    picture_ = true;
+    bool drawn = RenderFrame(engine);
+    picture_ = false;
+    return drawn;
+  }
+
   bool RenderFrame(Engine& engine) override {
     stats_ = {};
     if (!context_->MakeCurrent()) {
@@ -448,7 +477,7 @@ class GlRenderer final : public Renderer {
       return false;
     }
     const int w = context_->width(), h = context_->height();
-    glBindFramebuffer(GL_FRAMEBUFFER, context_->drawFramebuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, picture_ ? pictureFbo_ : context_->drawFramebuffer());
     glViewport(0, 0, w, h);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -460,7 +489,7 @@ class GlRenderer final : public Renderer {
     if (!camera) {
       const Color& bg = defaultCamera_.backgroundColor;
       glClearColor(bg.r, bg.g, bg.b, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glClear(kClearAll);
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
       stats_.drawCalls += ui_->Draw(engine, w, h);
       return EndFrame("drawing an empty frame");
@@ -475,7 +504,7 @@ class GlRenderer final : public Renderer {
 
     Color clear = sky.on ? Color{sky.horizon.x, sky.horizon.y, sky.horizon.z, 1} : camera->backgroundColor;
     glClearColor(clear.r, clear.g, clear.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(kClearAll);
     // The image stays opaque whatever is blended into it.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 
@@ -546,9 +575,58 @@ class GlRenderer final : public Renderer {
   bool EndFrame(const char* what) {
     glBindVertexArray(0);
     glUseProgram(0);
-    context_->EndFrame();
+    if (picture_) {
+      // Resolved into the image that ReadPixels reads; a window does not show it.
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context_->readFramebuffer());
+      glBlitFramebuffer(0, 0, pictureWidth_, pictureHeight_, 0, 0, pictureWidth_, pictureHeight_,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+      context_->EndFrame();
+    }
     hasFrame_ = true;
     return CheckGl(what, error_);
+  }
+
+  // The multisampled colour and depth a picture is drawn into, made on the first picture (and
+  // again when the target's size changed). The same formats as a multisampled offscreen context,
+  // so a picture is the same to the bit as a frame of one.
+  bool MakePictureTarget(std::string& error) {
+    const int w = context_->width(), h = context_->height();
+    if (pictureFbo_ && pictureWidth_ == w && pictureHeight_ == h) return true;
+    ReleasePictureTarget();
+    glGenFramebuffers(1, &pictureFbo_);
+    glGenRenderbuffers(1, &pictureColor_);
+    glGenRenderbuffers(1, &pictureDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, pictureColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, pictureSamples_, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, pictureDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, pictureSamples_, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, pictureColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, pictureDepth_);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "the picture's framebuffer of %dx%d is incomplete (0x%04x)", w, h, status);
+      error = buf;
+      ReleasePictureTarget();
+      return false;
+    }
+    pictureWidth_ = w;
+    pictureHeight_ = h;
+    return true;
+  }
+
+  void ReleasePictureTarget() {
+    if (!pictureFbo_) return;
+    glDeleteFramebuffers(1, &pictureFbo_);
+    GLuint rbs[] = {pictureColor_, pictureDepth_};
+    glDeleteRenderbuffers(2, rbs);
+    pictureFbo_ = pictureColor_ = pictureDepth_ = 0;
+    pictureWidth_ = pictureHeight_ = 0;
   }
 
   // GL errors are looked for in debug builds only: asking stalls the pipeline.
@@ -1240,6 +1318,10 @@ class GlRenderer final : public Renderer {
 
   std::vector<uint8_t> pixels_, flipped_;
   bool hasFrame_ = false;
+  int pictureSamples_ = 0;  // 0: pictures are drawn as frames are
+  bool picture_ = false;    // drawing one now
+  GLuint pictureFbo_ = 0, pictureColor_ = 0, pictureDepth_ = 0;
+  int pictureWidth_ = 0, pictureHeight_ = 0;
   RenderStats stats_;
   std::string error_;
 };
