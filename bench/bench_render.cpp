@@ -43,7 +43,9 @@ struct DriveScene {
   int meshRenderers = 0;
   int vehicleParts = 0;
 
-  bool Build(std::string& error) {
+  // `framed`: the camera and the sun set for the pictures below; false leaves them as the scene
+  // builds them, as the program shows it.
+  bool Build(std::string& error, bool framed = true) {
     EngineOptions o;
     o.store = store.get();
     o.seeded = true;
@@ -79,8 +81,10 @@ struct DriveScene {
       error = "the DriveTest scene's camera object has no camera";
       return false;
     }
-    camera->fieldOfView = 55;
-    camera->farClipPlane = 800;
+    if (framed) {
+      camera->fieldOfView = 55;
+      camera->farClipPlane = 800;
+    }
 
     // The scene's own sun and day/night switch: a second of either would not be the one drawn.
     GameObject* light = e.Find("Sun");
@@ -92,7 +96,7 @@ struct DriveScene {
       error = "the DriveTest scene has no sun or no day/night switch";
       return false;
     }
-    light->transform.localRotation = Quat::Euler(42, -35, 0);
+    if (framed) light->transform.localRotation = Quat::Euler(42, -35, 0);
 
     // The vehicle settles on its wheels.
     for (int i = 0; i < 90; ++i) e.Frame(1.0 / 60.0);
@@ -232,6 +236,60 @@ BENCHMARK(BM_DriveTestParticles)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// The program's own frame: `stuntway --offscreen --scene DriveTest` with the script
+// "call DriveTestLighting.Night / axis Vertical 1 / run 10". The scene as it is built, the
+// renderer made as the program makes it (1280x720, no multisampling), and one iteration is a
+// frame of the engine (on the throttle, by night) and its drawing, which waits for the image as
+// the program's frames do. 600 iterations: the script's 10 s from a standing start, after a
+// first frame that builds the shaders and sends the meshes (not timed).
+void BM_ProgramNightDrive(benchmark::State& state) {
+  std::string error;
+  DriveScene scene;
+  if (!scene.Build(error, false)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  EglOptions o;  // as Game.cpp sets it for --offscreen
+  o.width = 1280;
+  o.height = 720;
+  auto renderer = CreateOffscreenRenderer(o, error);
+  if (!renderer) {
+    state.SkipWithError(("no offscreen GL: " + error).c_str());
+    return;
+  }
+  Engine& e = *scene.engine;
+  scene.lighting->Night();
+  if (!renderer->RenderFrame(e)) {
+    state.SkipWithError(renderer->lastError().c_str());
+    return;
+  }
+  e.input().SetAxis("Vertical", 1);
+  long stepping = 0, drawing = 0;
+  for (auto _ : state) {
+    long at = test::AllocationCount();
+    e.Frame(1.0 / 60.0);
+    long drawn = test::AllocationCount();
+    if (!renderer->RenderFrame(e)) {
+      state.SkipWithError(renderer->lastError().c_str());
+      break;
+    }
+    stepping += drawn - at;
+    drawing += test::AllocationCount() - drawn;
+  }
+  RenderStats st = renderer->stats();
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["step_allocs_per_frame"] = benchmark::Counter(static_cast<double>(stepping) / frames);
+  state.counters["draw_allocs_per_frame"] = benchmark::Counter(static_cast<double>(drawing) / frames);
+  state.counters["point_lights"] = st.pointLights;
+  state.counters["particles"] = st.particles;
+  state.SetLabel("night, on the throttle, as the program draws it");
+}
+BENCHMARK(BM_ProgramNightDrive)
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
 int WriteShots(const std::string& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -241,7 +299,8 @@ int WriteShots(const std::string& dir) {
     std::fprintf(stderr, "bench_render: %s\n", error.c_str());
     return 1;
   }
-  auto renderer = Offscreen(4, error);
+  // Drawn as the program's screenshots are: frames without multisampling, pictures with.
+  auto renderer = Offscreen(0, error);
   if (!renderer) {
     std::fprintf(stderr, "bench_render: no offscreen GL: %s\n", error.c_str());
     return 1;
@@ -250,7 +309,7 @@ int WriteShots(const std::string& dir) {
   auto shot = [&](const char* name) {
     std::string path = dir + "/" + name;
     scene.engine->Frame(1.0 / 60.0);
-    if (!renderer->RenderFrame(*scene.engine) || !renderer->SavePng(path)) {
+    if (!renderer->RenderPicture(*scene.engine) || !renderer->SavePng(path)) {
       std::fprintf(stderr, "bench_render: %s: %s\n", path.c_str(), renderer->lastError().c_str());
       return false;
     }

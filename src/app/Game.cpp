@@ -124,13 +124,13 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
     AddStoreValue(o, "value", v);
     emit(o.Str());
   });
-  // Offscreen runs draw every frame with the real renderer, without a display.
+  // Offscreen runs draw every frame with the real renderer, without a display, and without
+  // multisampling: only the screenshots take it.
   std::unique_ptr<Renderer> renderer;
   if (options.offscreen) {
     EglOptions eglOptions;
     eglOptions.width = options.width;
     eglOptions.height = options.height;
-    eglOptions.samples = 4;
     std::string renderError;
     renderer = CreateOffscreenRenderer(eglOptions, renderError);
     if (!renderer) {
@@ -153,8 +153,8 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
       },
       [&renderer](Console& con, const Command& c) {
         if (!renderer) return con.Fail(c, "nothing is rendered in a headless run; use --offscreen");
-        // The picture shows the current state: draw it now if no frame has been drawn since.
-        renderer->RenderFrame(con.engine());
+        // The picture shows the current state, drawn now with smoothed edges.
+        if (!renderer->RenderPicture(con.engine())) return con.Fail(c, renderer->lastError());
         if (!renderer->SavePng(c.args[0].text)) return con.Fail(c, renderer->lastError());
         con.Emit(JsonObject().Add("event", "screenshot").Add("path", std::string_view(c.args[0].text)));
         return true;

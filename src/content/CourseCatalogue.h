@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/math/Vector.h"
-#include "platform/ui/Widgets.h"
+#include "platform/math/Color.h"
 
 namespace sw {
 

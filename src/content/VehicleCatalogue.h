@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "content/VehicleTuning.h"
+#include "platform/math/Color.h"
 #include "platform/math/Vector.h"
-#include "platform/ui/Widgets.h"
 
 namespace sw {
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/render/Effects.h"
-#include "platform/ui/Widgets.h"
 
 namespace sw {
 

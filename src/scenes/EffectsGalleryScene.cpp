@@ -6,6 +6,7 @@
 #include "platform/render/Effects.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
 
 namespace sw {

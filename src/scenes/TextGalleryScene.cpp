@@ -1,6 +1,7 @@
 // "TextGallery": every interface language's own name beside a sentence in its script, in two
 // columns, to see at a glance that each script is shaped, ordered and fits its box.
 #include "platform/render/Camera.h"
+#include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
 
 namespace sw {

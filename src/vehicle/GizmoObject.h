@@ -2,7 +2,8 @@
 // direction and a cube at its pose. Play draws nothing; Describe tells a viewer what to draw.
 #pragma once
 
-#include "platform/ui/Widgets.h"
+#include "platform/math/Color.h"
+#include "platform/scene/Engine.h"
 
 namespace sw {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/math/Color.h"
 #include "platform/scene/Engine.h"
-#include "platform/ui/Widgets.h"
 
 namespace sw {
 

@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/math/Color.h"
 #include "platform/system/Json.h"
-#include "platform/ui/Widgets.h"
 
 namespace sw {
 

@@ -52,14 +52,13 @@ CameraRay Camera::ScreenPointToRay(const Vec3& screen) const {
   return {nearPoint, (farPoint - nearPoint).Normalized()};
 }
 
-Camera* Camera::Main(const Engine& engine) {
-  static thread_local std::vector<Component*> found;
-  found.clear();
-  engine.FindComponentsByClass("Camera", found);
+void Camera::OnEnable() { RenderRegistry::Of(engine()).cameras.Add(*this, listing_); }
+void Camera::OnDisable() { listing_.Leave(); }
+
+Camera* Camera::Main(Engine& engine) {
   Camera* first = nullptr;
-  for (Component* c : found) {
-    if (!c->isActiveAndEnabled()) continue;
-    auto* cam = static_cast<Camera*>(c);
+  for (Camera* cam : RenderRegistry::Of(engine).cameras) {
+    if (!cam->isActiveAndEnabled()) continue;
     if (cam->gameObject().tag == "MainCamera") return cam;
     if (!first) first = cam;
   }

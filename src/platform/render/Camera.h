@@ -3,9 +3,10 @@
 // lower-left corner, z the distance in front of the camera along its forward.
 #pragma once
 
+#include "platform/math/Color.h"
 #include "platform/math/Mat4.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/scene/Engine.h"
-#include "platform/ui/Widgets.h"
 
 namespace sw {
 
@@ -20,7 +21,7 @@ struct CameraRay {
   Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
-class Camera : public Component {
+class Camera final : public Component {
   SW_COMPONENT(Camera)
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
@@ -46,10 +47,15 @@ class Camera : public Component {
   CameraRay ScreenPointToRay(const Vec3& screen) const;
 
   // The camera drawn to the screen: the first active, enabled camera tagged "MainCamera", else
-  // the first active, enabled camera; null when there is none.
-  static Camera* Main(const Engine& engine);
+  // the first active, enabled camera (first as made); null when there is none.
+  static Camera* Main(Engine& engine);
+
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  RenderListing listing_;
+
   // Half the view's width and height at distance 1 (perspective) or in units (orthographic).
   void HalfExtents(float& halfW, float& halfH) const;
 };

@@ -16,18 +16,23 @@ uint32_t ParticleSystem::Serial::Next() {
   return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+void Light::OnEnable() { RenderRegistry::Of(engine()).lights.Add(*this, listing_); }
+void Light::OnDisable() { listing_.Leave(); }
+
 void ParticleSystem::Emit(int count) {
   if (count <= 0) return;
   pendingBurst_ = std::min(kMostBornAtOnce, pendingBurst_ + std::min(count, kMostBornAtOnce));
 }
 
 void ParticleSystem::OnEnable() {
+  RenderRegistry::Of(engine()).particleSystems.Add(*this, listing_);
   if (burstOnEnable > 0) Emit(burstOnEnable);
 }
 
 // What was asked of a system switched off is dropped: switching it on again must not set off
 // bursts from before.
 void ParticleSystem::OnDisable() {
+  listing_.Leave();
   pendingBurst_ = 0;
   carry_ = 0;
   emittedThisFrame_ = 0;

@@ -2,14 +2,15 @@
 // keep their state so the logic and its tests behave the same with or without a window.
 #pragma once
 
+#include "platform/math/Color.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/scene/Engine.h"
-#include "platform/ui/Widgets.h"
 
 namespace sw {
 
 enum class LightType : uint8_t { Directional, Point, Spot };
 
-class Light : public Component {
+class Light final : public Component {
   SW_COMPONENT(Light)
  public:
   LightType type = LightType::Point;
@@ -17,6 +18,12 @@ class Light : public Component {
   float intensity = 1.0f;
   float range = 10.0f;      // point and spot
   float spotAngle = 30.0f;  // degrees, spot
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  RenderListing listing_;
 };
 
 // How particles mix with what is behind them: smoke covers (alpha), flames and sparks add light.
@@ -42,7 +49,7 @@ struct ParticleSpread {
 // draws its particles with its own random numbers. `emittedThisFrame` tells tests and the
 // renderer how many were born. Every field past `blend` defaults to the plain look: one size,
 // one colour fading out, no gravity.
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
   SW_COMPONENT(ParticleSystem)
  public:
   // Size-over-life factors left to the blend: smoke grows from 0.6 to 1.4, glow shrinks to half.
@@ -103,6 +110,7 @@ class ParticleSystem : public Component {
   int pendingBurst_ = 0;
   int emittedThisFrame_ = 0;
   Serial serial_;
+  RenderListing listing_;
 };
 
 }  // namespace sw

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/Widgets.h"
+#include "platform/math/Color.h"
 
 namespace sw {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/math/Color.h"
 #include "platform/math/Vector.h"
-#include "platform/ui/Widgets.h"
 
 namespace sw {
 

@@ -3,11 +3,12 @@
 
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/scene/Engine.h"
 
 namespace sw {
 
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
   SW_COMPONENT(MeshRenderer)
  public:
   MeshPtr mesh;
@@ -15,6 +16,12 @@ class MeshRenderer : public Component {
   // Glows with the Light on the same object (brake lights, headlights): the light's colour
   // times its intensity, up to full, is added to the material's emission.
   bool emissionFromLight = false;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  RenderListing listing_;
 };
 
 }  // namespace sw

@@ -4,18 +4,22 @@
 
 namespace sw {
 
-RenderSettings* RenderSettings::Find(const Engine& engine) {
-  static thread_local std::vector<Component*> found;
-  found.clear();
-  engine.FindComponentsByClass("RenderSettings", found);
-  for (Component* c : found)
-    if (c->isActiveAndEnabled()) return static_cast<RenderSettings*>(c);
+void RenderSettings::OnEnable() { RenderRegistry::Of(engine()).renderSettings.Add(*this, listing_); }
+void RenderSettings::OnDisable() { listing_.Leave(); }
+
+RenderSettings* RenderSettings::Find(Engine& engine) {
+  for (RenderSettings* s : RenderRegistry::Of(engine).renderSettings)
+    if (s->isActiveAndEnabled()) return s;
   return nullptr;
 }
 
 RenderSettings& RenderSettings::Ensure(Engine& engine) {
   if (RenderSettings* s = Find(engine)) return *s;
-  return *engine.CreateObject("RenderSettings")->AddComponent<RenderSettings>();
+  auto* made = engine.CreateObject("RenderSettings")->AddComponent<RenderSettings>();
+  // Inside a scene build it is enabled only when the build ends; a second Ensure before then
+  // (the scene's lighting set up in the same build) must find it.
+  RenderRegistry::Of(engine).renderSettings.Add(*made, made->listing_);
+  return *made;
 }
 
 MaterialPtr MakeSkyMaterial(std::string name, const Color& top, const Color& horizon, const Color& ground,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/render/Material.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/scene/Engine.h"
 
 namespace sw {
@@ -20,7 +21,7 @@ enum class AmbientMode : uint8_t {
 
 enum class FogMode : uint8_t { Linear, Exponential, ExponentialSquared };
 
-class RenderSettings : public Component {
+class RenderSettings final : public Component {
   SW_COMPONENT(RenderSettings)
  public:
   AmbientMode ambientMode = AmbientMode::Flat;
@@ -43,10 +44,18 @@ class RenderSettings : public Component {
 
   MaterialPtr skybox;  // none: cameras clear to their background colour
 
-  // The scene's settings, or null (the renderer then uses a default-constructed one).
-  static RenderSettings* Find(const Engine& engine);
-  // The scene's settings, made on an object "RenderSettings" when the scene has none.
+  // The scene's settings (the first active, enabled one as made), or null (the renderer then
+  // uses a default-constructed one).
+  static RenderSettings* Find(Engine& engine);
+  // The scene's settings, made on an object "RenderSettings" when the scene has none. The one
+  // made here is found at once, also while a scene is being built and before it is enabled.
   static RenderSettings& Ensure(Engine& engine);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  RenderListing listing_;
 };
 
 // A sky material with the given gradient, neutral tint and exposure 1.

@@ -29,6 +29,11 @@ class Renderer {
   // Draws one frame. False (with lastError()) when there is nothing to draw with; a scene
   // without a camera is drawn as the background colour and is not an error.
   virtual bool RenderFrame(Engine& engine) = 0;
+  // Draws the frame for a picture: as RenderFrame, with edges smoothed by 4x multisampling
+  // (which ordinary frames go without: it costs about 1.5 times a frame on a software
+  // rasteriser); ReadPixels and SavePng then give it. A target that multisamples anyway, or
+  // cannot, draws it as a frame.
+  virtual bool RenderPicture(Engine& engine) { return RenderFrame(engine); }
   // The last frame as RGBA bytes, rows from the top; false when there is no image.
   virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
   // Writes the last frame to a PNG file (replacing it only once the whole file is written).

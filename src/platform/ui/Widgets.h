@@ -6,14 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/Color.h"
 #include "platform/scene/Engine.h"
 
 namespace sw {
-
-struct Color {
-  float r = 1, g = 1, b = 1, a = 1;
-  constexpr bool operator==(const Color&) const = default;
-};
 
 // Placement on the 1280x720 reference canvas: anchors and pivot in 0..1, offsets in pixels.
 struct RectLayout {

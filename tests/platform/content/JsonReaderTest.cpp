@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "platform/content/JsonReader.h"
-#include "platform/ui/Widgets.h"
+#include "platform/math/Color.h"
 
 namespace sw {
 namespace {

@@ -306,6 +306,29 @@ TEST(GlRenderer, TheSameFrameOnOpenGlEs) {
   EXPECT_LT(diff / static_cast<double>(a.rgba.size()), 1.0);
 }
 
+// Frames go without multisampling; a picture takes 4x and is the same to the bit as a frame
+// from a multisampled target, whose own pictures are its frames. Frames after a picture are
+// plain again.
+TEST(GlRenderer, APictureIsMultisampledAndTheFramesAroundItAreNot) {
+  SW_RENDERER_OR_SKIP(plain);
+  SW_RENDERER_OR_SKIP(smooth, 320, 180, 4);
+  RenderScene s;
+  s.Add("Ground", meshes::Plane(100, 100, {0.35f, 0.55f, 0.3f, 1}), {1, 1, 1, 1}, {0, 0, 40});
+  MeshRenderer* box = s.Add("Box", meshes::Box({2, 2, 2}), {0.9f, 0.5f, 0.1f, 1}, {0, 1, 5});
+  box->transform().localRotation = Quat::Euler(0, 30, 20);  // slanted edges
+  auto picture = [&s](Renderer& r) {
+    Image img;
+    EXPECT_TRUE(r.RenderPicture(*s.e)) << r.lastError();
+    EXPECT_TRUE(r.ReadPixels(img.rgba, img.width, img.height)) << r.lastError();
+    return img;
+  };
+  const Image frame = s.Render(*plain), smoothFrame = s.Render(*smooth);
+  EXPECT_NE(frame.rgba, smoothFrame.rgba);
+  EXPECT_EQ(picture(*plain).rgba, smoothFrame.rgba);
+  EXPECT_EQ(picture(*smooth).rgba, smoothFrame.rgba);
+  EXPECT_EQ(s.Render(*plain).rgba, frame.rgba);
+}
+
 TEST(GlRenderer, SavesAPngOfTheFrame) {
   SW_RENDERER_OR_SKIP(renderer, 640, 360, 4);
   fs::path dir = fs::temp_directory_path() / ("sw-render-" + std::to_string(::getpid()));

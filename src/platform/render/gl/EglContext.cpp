@@ -115,12 +115,17 @@ class EglContext final : public GlContext {
   unsigned readFramebuffer() const override { return readFbo_; }
 
   void EndFrame() override {
-    if (drawFbo_ == readFbo_) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, readFbo_);
-    glBlitFramebuffer(0, 0, options_.width, options_.height, 0, 0, options_.width, options_.height,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (drawFbo_ != readFbo_) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, readFbo_);
+      glBlitFramebuffer(0, 0, options_.width, options_.height, 0, 0, options_.width, options_.height,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    // A frame is finished before the next one begins, as a window's swap would see to: nothing
+    // else bounds how many frames nobody reads the driver queues (llvmpipe held 1.5 GB after
+    // 600 of them).
+    glFinish();
   }
 
   std::string description() const override {

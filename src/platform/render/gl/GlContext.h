@@ -20,7 +20,8 @@ class GlContext {
   // GL framebuffer names: where a frame is drawn, and where the finished frame is read.
   virtual unsigned drawFramebuffer() const = 0;
   virtual unsigned readFramebuffer() const = 0;
-  // After a frame: resolves multisampling into the readable image, or presents a window.
+  // After a frame: resolves multisampling into the readable image and waits for it to be
+  // drawn, or presents a window.
   virtual void EndFrame() = 0;
   // Renderer and version, for logs and reports.
   virtual std::string description() const = 0;
@@ -29,8 +30,8 @@ class GlContext {
 struct EglOptions {
   int width = 1280;
   int height = 720;
-  // Multisampling: 4 smooths edges for pictures, at about 1.6 times the cost of a frame on a
-  // software rasteriser; 0 or 1 for none.
+  // Multisampling of every frame: 4 smooths edges at about 1.5 times the cost of a frame on a
+  // software rasteriser; 0 or 1 for none. Pictures (Renderer::RenderPicture) take 4 either way.
   int samples = 0;
   GlApi api = GlApi::Core33;
 };

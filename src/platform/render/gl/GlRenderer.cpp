@@ -1,7 +1,8 @@
 // The scene on OpenGL: one lit shader for every mesh (sun, ambient, point and spot lights, fog),
-// a sky drawn behind what is there, and particle billboards simulated here from the particle
-// systems' births, then the interface widgets over it all (UiPass). Meshes go to the GPU once,
-// keyed by the mesh; a frame in steady state allocates nothing.
+// a sky drawn behind what is there, and particle billboards (ParticleSimulation moves them), then
+// the interface widgets over it all (UiPass). What is drawn comes from the engine's
+// RenderRegistry. Meshes go to the GPU once, keyed by the mesh; a frame in steady state
+// allocates nothing.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
 
@@ -15,6 +16,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Effects.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSimulation.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/GlShader.h"
@@ -30,8 +33,13 @@ constexpr int kMaxSpotLights = 4;
 // Screen cells that each light only what they show (see DrawMeshes); rows matter most, as a
 // road's lamps recede up the screen.
 constexpr int kCellRows = 4, kCellColumns = 1;
-constexpr int kMaxParticles = 8192;
-constexpr size_t kMaxEmitters = 512;  // particle systems drawn at once
+constexpr int kMaxParticles = ParticleSimulation::kMaxParticles;
+// Samples per pixel of a picture (RenderPicture); ordinary frames take one.
+constexpr int kPictureSamples = 4;
+// Depth is cleared with the stencil, which nothing uses: a packed depth-stencil buffer cleared
+// in one piece is a plain fill, where clearing the depth alone keeps the stencil bits and costs
+// a read and a write of every pixel on a software rasteriser.
+constexpr GLbitfield kClearAll = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
 
 // ---------------------------------------------------------------- shaders
 // Written once for both OpenGL 3.3 core and OpenGL ES 3.0: only the first lines differ.
@@ -332,55 +340,10 @@ struct SpotLight {
   float score;
 };
 
-// A particle keeps what it was born with; how it changes over its life comes from its emitter's
-// slot. Local ones hold their position and velocity in the emitter's frame.
-struct Particle {
-  Vec3 position;
-  Vec3 velocity;
-  float age;
-  float lifetime;
-  float size;
-  float seed;
-  Color color;
-  uint32_t emitter;  // slot
-};
-
-// What the renderer remembers of a particle system: its pose (also after it is gone, so its
-// local particles stay put) and the look its particles follow.
-struct EmitterSlot {
-  uint32_t serial = 0;   // 0: free
-  bool seen = false;     // found this frame
-  bool posed = false;    // has had a pose before this frame
-  int alive = 0;
-  Vec3 position, previous;
-  Quat rotation;
-  ParticleBlend blend = ParticleBlend::Alpha;
-  ParticleSpace space = ParticleSpace::World;
-  Color endTint;
-  float sizeAtBirth = 1, sizeAtDeath = 1, fadeIn = 0, stretch = 0;
-  float gravity = 0, drag = 0;
-  Vec3 gravityStep;      // velocity added this step, in the particles' frame
-  float dragFactor = 1;  // velocity kept this step
-};
-
 struct ParticleVertex {
   float x, y, z;
   float u, v, seed;
   float r, g, b, a;
-};
-
-// The renderer's own random numbers: drawing must never move the game's random source.
-class FastRandom {
- public:
-  float Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return static_cast<float>(state_ >> 8) * (1.0f / 16777216.0f);
-  }
-
- private:
-  uint32_t state_ = 0x9e3779b9u;
 };
 
 class GlRenderer final : public Renderer {
@@ -399,6 +362,7 @@ class GlRenderer final : public Renderer {
     glDeleteVertexArrays(1, &particleVao_);
     GLuint buffers[] = {particleVbo_, particleIbo_};
     glDeleteBuffers(2, buffers);
+    ReleasePictureTarget();
   }
 
   bool Init(std::string& error) {
@@ -450,16 +414,22 @@ class GlRenderer final : public Renderer {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glBindVertexArray(0);
 
-    particles_.reserve(kMaxParticles);
     particleVertices_.reserve(static_cast<size_t>(kMaxParticles) * 4);
     alphaOrder_.reserve(kMaxParticles);
-    emitters_.reserve(kMaxEmitters);
     opaque_.reserve(1024);
     transparent_.reserve(256);
-    found_.reserve(1024);
     points_.reserve(64);
     spots_.reserve(16);
     pixels_.resize(static_cast<size_t>(context_->width()) * context_->height() * 4);
+
+    // Pictures take their own multisampled target, unless the context's already is one.
+    GLint samples = 0, maxSamples = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, context_->drawFramebuffer());
+    glGetIntegerv(GL_SAMPLES, &samples);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    pictureSamples_ = samples > 1 ? 0 : std::min(kPictureSamples, static_cast<int>(maxSamples));
+    if (pictureSamples_ == 1) pictureSamples_ = 0;
     return CheckGl("setting up", error);
   }
 
@@ -487,6 +457,19 @@ class GlRenderer final : public Renderer {
     return &p;
   }
 
+  bool RenderPicture(Engine& engine) override {
+    if (pictureSamples_ == 0) return RenderFrame(engine);
+    if (!context_->MakeCurrent()) {
+      error_ = "cannot make the GL context current";
+      return false;
+    }
+    if (!MakePictureTarget(error_)) return false;
+    picture_ = true;
+    bool drawn = RenderFrame(engine);
+    picture_ = false;
+    return drawn;
+  }
+
   bool RenderFrame(Engine& engine) override {
     stats_ = {};
     if (!context_->MakeCurrent()) {
@@ -494,7 +477,7 @@ class GlRenderer final : public Renderer {
       return false;
     }
     const int w = context_->width(), h = context_->height();
-    glBindFramebuffer(GL_FRAMEBUFFER, context_->drawFramebuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, picture_ ? pictureFbo_ : context_->drawFramebuffer());
     glViewport(0, 0, w, h);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -506,7 +489,7 @@ class GlRenderer final : public Renderer {
     if (!camera) {
       const Color& bg = defaultCamera_.backgroundColor;
       glClearColor(bg.r, bg.g, bg.b, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glClear(kClearAll);
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
       stats_.drawCalls += ui_->Draw(engine, w, h);
       return EndFrame("drawing an empty frame");
@@ -521,7 +504,7 @@ class GlRenderer final : public Renderer {
 
     Color clear = sky.on ? Color{sky.horizon.x, sky.horizon.y, sky.horizon.z, 1} : camera->backgroundColor;
     glClearColor(clear.r, clear.g, clear.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(kClearAll);
     // The image stays opaque whatever is blended into it.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 
@@ -592,9 +575,58 @@ class GlRenderer final : public Renderer {
   bool EndFrame(const char* what) {
     glBindVertexArray(0);
     glUseProgram(0);
-    context_->EndFrame();
+    if (picture_) {
+      // Resolved into the image that ReadPixels reads; a window does not show it.
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context_->readFramebuffer());
+      glBlitFramebuffer(0, 0, pictureWidth_, pictureHeight_, 0, 0, pictureWidth_, pictureHeight_,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+      context_->EndFrame();
+    }
     hasFrame_ = true;
     return CheckGl(what, error_);
+  }
+
+  // The multisampled colour and depth a picture is drawn into, made on the first picture (and
+  // again when the target's size changed). The same formats as a multisampled offscreen context,
+  // so a picture is the same to the bit as a frame of one.
+  bool MakePictureTarget(std::string& error) {
+    const int w = context_->width(), h = context_->height();
+    if (pictureFbo_ && pictureWidth_ == w && pictureHeight_ == h) return true;
+    ReleasePictureTarget();
+    glGenFramebuffers(1, &pictureFbo_);
+    glGenRenderbuffers(1, &pictureColor_);
+    glGenRenderbuffers(1, &pictureDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, pictureColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, pictureSamples_, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, pictureDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, pictureSamples_, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, pictureColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, pictureDepth_);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "the picture's framebuffer of %dx%d is incomplete (0x%04x)", w, h, status);
+      error = buf;
+      ReleasePictureTarget();
+      return false;
+    }
+    pictureWidth_ = w;
+    pictureHeight_ = h;
+    return true;
+  }
+
+  void ReleasePictureTarget() {
+    if (!pictureFbo_) return;
+    glDeleteFramebuffers(1, &pictureFbo_);
+    GLuint rbs[] = {pictureColor_, pictureDepth_};
+    glDeleteRenderbuffers(2, rbs);
+    pictureFbo_ = pictureColor_ = pictureDepth_ = 0;
+    pictureWidth_ = pictureHeight_ = 0;
   }
 
   // GL errors are looked for in debug builds only: asking stalls the pipeline.
@@ -638,12 +670,10 @@ class GlRenderer final : public Renderer {
     sunColor_ = {};
     points_.clear();
     spots_.clear();
-    found_.clear();
-    engine.FindComponentsByClass("Light", found_);
     float sunStrength = -1;
-    for (Component* c : found_) {
-      if (!c->isActiveAndEnabled()) continue;
-      const auto& l = *static_cast<const Light*>(c);
+    for (const Light* light : RenderRegistry::Of(engine).lights) {
+      if (!light->isActiveAndEnabled()) continue;
+      const Light& l = *light;
       if (l.intensity <= 0) continue;
       const Transform& t = l.transform();
       // Lamps above 1 count less and less: the game drives brake lights to 8, which should read
@@ -812,11 +842,9 @@ class GlRenderer final : public Renderer {
     SweepMeshes();
     opaque_.clear();
     transparent_.clear();
-    found_.clear();
-    engine.FindComponentsByClass("MeshRenderer", found_);
-    for (Component* c : found_) {
-      if (!c->isActiveAndEnabled()) continue;
-      const auto& r = *static_cast<const MeshRenderer*>(c);
+    for (const MeshRenderer* renderer : RenderRegistry::Of(engine).meshRenderers) {
+      if (!renderer->isActiveAndEnabled()) continue;
+      const MeshRenderer& r = *renderer;
       if (!r.mesh || r.mesh->indices.empty()) continue;
       const GpuMesh* g = Upload(r.mesh);
       if (!g) continue;
@@ -1153,182 +1181,28 @@ class GlRenderer final : public Renderer {
 
   // ---------------------------------------------------------------- particles
 
-  // The slot that follows this system, made when it is first seen; null when all are taken.
-  EmitterSlot* SlotFor(const ParticleSystem& ps) {
-    EmitterSlot* free = nullptr;
-    for (EmitterSlot& e : emitters_) {
-      if (e.serial == ps.serial()) return &e;
-      if (!free && e.serial == 0) free = &e;
-    }
-    if (!free) {
-      if (emitters_.size() >= kMaxEmitters) return nullptr;
-      free = &emitters_.emplace_back();
-    }
-    *free = {};
-    free->serial = ps.serial();
-    return free;
-  }
-
-  // A point in the unit ball, for where a particle is born.
-  Vec3 InBall() {
-    for (;;) {
-      Vec3 v{random_.Next() * 2 - 1, random_.Next() * 2 - 1, random_.Next() * 2 - 1};
-      if (v.SqrLength() <= 1) return v;
-    }
-  }
-
-  float Spread(const ParticleSpread& s) { return s.min + (s.max - s.min) * random_.Next(); }
-
-  void SimulateParticles(Engine& engine) {
-    const Time& time = engine.time();
-    // A new scene: what the old one emitted is not drawn on over it.
-    if (time.timeSinceLevelLoad() < lastSinceLoad_) {
-      particles_.clear();
-      emitters_.clear();
-    }
-    lastSinceLoad_ = time.timeSinceLevelLoad();
-    if (time.frameCount() == lastParticleFrame_) return;  // drawn again without a new frame
-    lastParticleFrame_ = time.frameCount();
-    // Game time since the last step, however many frames went by undrawn.
-    float dt = lastParticleTime_ < 0 ? time.deltaTime()
-                                     : static_cast<float>(std::max(time.time() - lastParticleTime_, 0.0));
-    lastParticleTime_ = time.time();
-
-    // The systems' poses and looks this frame; the slots of systems gone keep their last ones.
-    for (EmitterSlot& e : emitters_) e.seen = false;
-    found_.clear();
-    engine.FindComponentsByClass("ParticleSystem", found_);
-    for (Component* c : found_) {
-      if (!c->isActiveAndEnabled()) continue;
-      const auto& ps = *static_cast<const ParticleSystem*>(c);
-      EmitterSlot* e = SlotFor(ps);
-      if (!e) continue;
-      const Transform& t = ps.transform();
-      e->seen = true;
-      e->previous = e->posed ? e->position : t.position();
-      e->position = t.position();
-      e->rotation = t.rotation();
-      e->posed = true;
-      e->blend = ps.blend;
-      e->space = ps.simulationSpace;
-      e->endTint = ps.endColor;
-      const bool glow = ps.blend == ParticleBlend::Additive;
-      e->sizeAtBirth = ps.sizeAtBirth >= 0 ? ps.sizeAtBirth : (glow ? 1.0f : 0.6f);
-      e->sizeAtDeath = ps.sizeAtDeath >= 0 ? ps.sizeAtDeath : (glow ? 0.5f : 1.4f);
-      e->fadeIn = std::clamp(ps.fadeIn, 0.0f, 1.0f);
-      e->stretch = std::max(ps.stretch, 0.0f);
-      e->gravity = ps.gravityModifier;
-      e->drag = std::max(ps.drag, 0.0f);
-    }
-    for (EmitterSlot& e : emitters_) {
-      if (!e.serial) continue;
-      Vec3 g{0, -9.81f * e.gravity * dt, 0};
-      e.gravityStep = e.space == ParticleSpace::Local ? e.rotation.Inverse() * g : g;
-      e.dragFactor = std::exp(-e.drag * dt);
-    }
-
-    for (size_t i = 0; i < particles_.size();) {
-      Particle& p = particles_[i];
-      p.age += dt;
-      if (p.age >= p.lifetime) {
-        --emitters_[p.emitter].alive;
-        p = particles_.back();
-        particles_.pop_back();
-        continue;
-      }
-      const EmitterSlot& e = emitters_[p.emitter];
-      p.velocity += e.gravityStep;
-      p.velocity *= e.dragFactor;
-      p.position += p.velocity * dt;
-      ++i;
-    }
-    // Slots of systems that are gone and have nothing left alive are free again.
-    for (EmitterSlot& e : emitters_)
-      if (e.serial && !e.seen && e.alive == 0) e.serial = 0;
-
-    for (Component* c : found_) {
-      if (!c->isActiveAndEnabled()) continue;
-      const auto& ps = *static_cast<const ParticleSystem*>(c);
-      int born = ps.emittedThisFrame();
-      if (born <= 0 || ps.startLifetime <= 0) continue;
-      EmitterSlot* e = SlotFor(ps);
-      if (!e) continue;
-      born = std::min(born, std::max(ps.maxParticles, 0) - e->alive);
-      born = std::min(born, kMaxParticles - static_cast<int>(particles_.size()));
-      const bool local = e->space == ParticleSpace::Local;
-      const float cone = std::clamp(ps.shapeAngle, 0.0f, 180.0f) * 3.14159265f / 180.0f;
-      const float radius = std::max(ps.shapeRadius, 0.0f);
-      const uint32_t slot = static_cast<uint32_t>(e - emitters_.data());
-      for (int k = 0; k < born; ++k) {
-        Vec3 dir, at;
-        switch (ps.shape) {
-          case ParticleShape::Cone: {
-            float theta = cone * std::sqrt(random_.Next());
-            float phi = 6.2831853f * random_.Next();
-            dir = {std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
-            if (radius > 0) {
-              Vec3 b = InBall();
-              at = Vec3{b.x, b.y, 0} * radius;
-            }
-            break;
-          }
-          case ParticleShape::Sphere:
-            dir = InBall().Normalized();
-            if (dir.SqrLength() < 0.5f) dir = {0, 1, 0};
-            at = InBall() * radius;
-            break;
-          case ParticleShape::Ring: {
-            float phi = 6.2831853f * random_.Next();
-            dir = {std::cos(phi), std::sin(phi), 0};
-            at = dir * radius;
-            break;
-          }
-        }
-        Particle p;
-        p.velocity = dir * (ps.startSpeed * Spread(ps.speedSpread));
-        // Spread over the frame, so a burst from a moving emitter does not clump.
-        float back = random_.Next();
-        p.age = back * dt;
-        if (local) {
-          p.position = at + p.velocity * p.age;
-        } else {
-          p.velocity = e->rotation * p.velocity;
-          Vec3 origin = e->position + (e->previous - e->position) * back;
-          p.position = origin + e->rotation * at + p.velocity * p.age;
-        }
-        p.lifetime = std::max(ps.startLifetime * Spread(ps.lifetimeSpread), 1e-3f);
-        p.size = std::max(ps.startSize * Spread(ps.sizeSpread), 0.0f);
-        p.seed = random_.Next();
-        p.color = ps.startColor;
-        p.emitter = slot;
-        particles_.push_back(p);
-      }
-      e->alive += std::max(born, 0);
-    }
-  }
-
   void DrawParticles(Engine& engine, const Camera& camera, const RenderSettings& s, const Mat4& viewProj,
                      const Vec3& camPos, const Vec3& fogColor, const float* fog) {
-    SimulateParticles(engine);
-    stats_.particles = static_cast<int>(particles_.size());
-    if (particles_.empty()) return;
+    particleSim_.Step(engine);
+    const std::vector<Particle>& particles = particleSim_.particles();
+    const std::vector<ParticleEmitterSlot>& emitters = particleSim_.emitters();
+    stats_.particles = static_cast<int>(particles.size());
+    if (particles.empty()) return;
     const Transform& ct = camera.transform();
     const Vec3 right = ct.right(), up = ct.up(), forward = ct.forward();
     // Smoke far to near, so near puffs cover far ones; glow adds up in any order, after it.
     alphaOrder_.clear();
-    for (uint32_t i = 0; i < particles_.size(); ++i) {
-      const Particle& p = particles_[i];
-      const EmitterSlot& e = emitters_[p.emitter];
-      if (e.blend != ParticleBlend::Alpha) continue;
-      Vec3 w = e.space == ParticleSpace::Local ? e.position + e.rotation * p.position : p.position;
-      alphaOrder_.push_back({Vec3::Dot(w - camPos, forward), i});
+    for (uint32_t i = 0; i < particles.size(); ++i) {
+      const Particle& p = particles[i];
+      if (emitters[p.emitter].blend != ParticleBlend::Alpha) continue;
+      alphaOrder_.push_back({Vec3::Dot(particleSim_.WorldPosition(p) - camPos, forward), i});
     }
     std::sort(alphaOrder_.begin(), alphaOrder_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     particleVertices_.clear();
-    for (const auto& entry : alphaOrder_) AddParticleQuad(particles_[entry.second], camPos, right, up);
+    for (const auto& entry : alphaOrder_) AddParticleQuad(particles[entry.second], camPos, right, up);
     const size_t alphaCount = alphaOrder_.size();
-    for (const Particle& p : particles_)
-      if (emitters_[p.emitter].blend == ParticleBlend::Additive) AddParticleQuad(p, camPos, right, up);
+    for (const Particle& p : particles)
+      if (emitters[p.emitter].blend == ParticleBlend::Additive) AddParticleQuad(p, camPos, right, up);
     const size_t total = particleVertices_.size() / 4;
 
     glUseProgram(particle_);
@@ -1376,9 +1250,9 @@ class GlRenderer final : public Renderer {
 
   // One camera-facing quad; a particle with stretch is drawn long along its motion on screen.
   void AddParticleQuad(const Particle& p, const Vec3& camPos, const Vec3& right, const Vec3& up) {
-    const EmitterSlot& e = emitters_[p.emitter];
+    const ParticleEmitterSlot& e = particleSim_.emitters()[p.emitter];
     const bool local = e.space == ParticleSpace::Local;
-    const Vec3 pos = local ? e.position + e.rotation * p.position : p.position;
+    const Vec3 pos = particleSim_.WorldPosition(p);
     const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
     const float fade = e.fadeIn > 0 ? std::min(1.0f, t / e.fadeIn) : 1.0f;
     const float size = p.size * (e.sizeAtBirth + (e.sizeAtDeath - e.sizeAtBirth) * t);
@@ -1432,24 +1306,22 @@ class GlRenderer final : public Renderer {
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   int sweepCountdown_ = 0;
   std::vector<float> scratch_;
-  std::vector<Component*> found_;
   std::vector<DrawItem> opaque_, transparent_;
   std::vector<PointLight> points_;
   std::vector<SpotLight> spots_;
   Vec3 sunDir_{0, 1, 0};
   Vec3 sunColor_;
 
-  std::vector<Particle> particles_;
+  ParticleSimulation particleSim_;
   std::vector<ParticleVertex> particleVertices_;
   std::vector<std::pair<float, uint32_t>> alphaOrder_;  // depth, particle
-  std::vector<EmitterSlot> emitters_;
-  FastRandom random_;
-  int64_t lastParticleFrame_ = -1;
-  double lastParticleTime_ = -1;
-  float lastSinceLoad_ = 0;
 
   std::vector<uint8_t> pixels_, flipped_;
   bool hasFrame_ = false;
+  int pictureSamples_ = 0;  // 0: pictures are drawn as frames are
+  bool picture_ = false;    // drawing one now
+  GLuint pictureFbo_ = 0, pictureColor_ = 0, pictureDepth_ = 0;
+  int pictureWidth_ = 0, pictureHeight_ = 0;
   RenderStats stats_;
   std::string error_;
 };
