@@ -26,8 +26,12 @@ void SmoothFollow::LateUpdate() {
   if (!target) return;
   float dt = engine().time().deltaTime();
   Transform& self = transform();
-  Vec3 targetPos = target->position();
-  float wantedHeading = target->eulerAngles().y;
+  // The vehicle as it is drawn this frame: following its physics pose would shake the picture
+  // against it, the steps being 50 a second and the frames 60 or more.
+  Vec3 targetPos;
+  Quat targetRot;
+  engine().RenderPose(*target, targetPos, targetRot);
+  float wantedHeading = targetRot.EulerAngles().y;
   float wantedHeight = targetPos.y + height;
   float heading = Mathf::LerpAngle(self.eulerAngles().y, wantedHeading, rotationDamping * dt);
   float y = Mathf::Lerp(self.position().y, wantedHeight, heightDamping * dt);

@@ -1,7 +1,7 @@
 // Chase camera of the driving scene and the five operations the on-screen drive buttons call.
 // Half a second after it starts it looks up the vehicle tagged "Player" once; from then on, after
-// every frame's updates, it stays `distance` behind the vehicle, eases its heading and height
-// towards the vehicle's and looks at it. The drive buttons write BikeControl's touch inputs.
+// every frame's updates, it stays `distance` behind the vehicle as it is drawn this frame
+// (Engine::RenderPose), eases its heading and height towards the vehicle's and looks at it. The drive buttons write BikeControl's touch inputs.
 #pragma once
 
 #include "platform/scene/Engine.h"

@@ -19,7 +19,10 @@ void KitCamera::Awake() { instance = this; }
 
 float KitCamera::WantedHeading() const {
   if (!target) return transform().eulerAngles().y;
-  float heading = target->eulerAngles().y;
+  Vec3 position;
+  Quat rotation;
+  engine().RenderPose(*target, position, rotation);
+  float heading = rotation.EulerAngles().y;
   return sideView ? heading - 90.0f : heading;
 }
 
@@ -27,7 +30,11 @@ void KitCamera::LateUpdate() {
   if (!target) return;
   float dt = engine().time().deltaTime();
   Transform& self = transform();
-  Vec3 targetPos = target->position();
+  // The target as it is drawn this frame (between its last two physics states), so the camera
+  // moves evenly with it.
+  Vec3 targetPos;
+  Quat targetRot;
+  engine().RenderPose(*target, targetPos, targetRot);
   float heading = LerpAngle(self.eulerAngles().y, WantedHeading(), rotationDamping * dt);
   float y = Lerp(self.position().y, targetPos.y + height, heightDamping * dt);
   Vec3 back = Quat::Euler(0, heading, 0) * Vec3::Forward() * distance;

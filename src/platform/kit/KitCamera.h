@@ -1,5 +1,5 @@
-// The racing kit's chase camera: stays `distance` behind and `height` above its target, easing
-// its heading and height towards the target's, and looks at it. While `sideView` is set it
+// The racing kit's chase camera: stays `distance` behind and `height` above its target as it is
+// drawn (Engine::RenderPose), easing its heading and height towards the target's, and looks at it. While `sideView` is set it
 // swings round to watch the target from its left side (wanted heading = target heading - 90).
 //
 // It also carries the five drive-button operations a scene may bind on it; the kit does not know
@@ -42,7 +42,7 @@ class KitCamera : public Component {
   void BikeHandBrake(bool on) { Forward(KitDriveButton::HandBrake, on ? 1.0f : 0.0f); }
   void BikeShift(bool on) { Forward(KitDriveButton::Shift, on ? 1.0f : 0.0f); }
 
-  // The heading the camera eases towards, in degrees.
+  // The heading the camera eases towards, in degrees (of the target as drawn).
   float WantedHeading() const;
 
   void Awake() override;

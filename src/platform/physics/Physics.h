@@ -4,7 +4,8 @@
 //
 // A PhysicsWorld is the engine's fixed-step system: each fixed step it pushes moved transforms
 // and kinematic bodies into Bullet, steps 0.02 s, writes body poses back to their transforms,
-// and after FixedUpdate delivers the new trigger and collision pairs of that step.
+// and after FixedUpdate delivers the new trigger and collision pairs of that step. For drawing
+// it keeps each body's pose before the last step, so frames show bodies between the two.
 //
 // Bodies and colliders join the world at the next step (or ray cast) after they are enabled, so
 // fields set right after AddComponent count; they leave it at once when disabled or deactivated.
@@ -279,6 +280,12 @@ class PhysicsWorld final : public FixedStepSystem {
   void Step(float dt) override;
   void DeliverEvents() override;
   void OnObjectDestroyed(GameObject& go) override;
+  // Drawing: every body that moved in the last step stands between its poses before and after
+  // it (position lerped, rotation slerped), and is put back exactly afterwards; a body put
+  // somewhere since the step is drawn where it is. Nothing is allocated.
+  void BeginRenderPoses(float alpha) override;
+  void EndRenderPoses() override;
+  bool RenderPose(const Transform& t, float alpha, Vec3& position, Quat& rotation) const override;
 
   // Colliders put where their changed transforms took them, static ones and parts of bodies,
   // since the world was made. Still colliders add nothing; tests and benchmarks read it.

@@ -103,6 +103,14 @@ struct Rigidbody::Impl {
   Vec3 appliedCom;  // the centre of mass Bullet's frame is at
   Vec3 lastPos;     // the transform as the world last wrote or read it
   Quat lastRot;
+  // Where the last step started from (its end is lastPos/lastRot): drawing goes between the two.
+  // A placement starts a step from where it was put, so nothing is drawn on the way there.
+  Vec3 fromPos;
+  Quat fromRot;
+  // While a frame is drawn: the transform's own fields, put back when it ends.
+  Vec3 heldLocalPos;
+  Quat heldLocalRot;
+  bool renderPosed = false;
 
   // Added since the last step, world frame.
   btVector3 force{0, 0, 0}, torque{0, 0, 0};
@@ -293,6 +301,9 @@ struct PhysicsWorld::Impl {
   void SyncIn(Rigidbody::Impl* b);
   void ApplyPending(Rigidbody::Impl* b);
   void WriteBack(Rigidbody::Impl* b);
+  // The pose `alpha` of the way through the last step; false when the body stood still in it or
+  // has been put somewhere since (it is drawn where it is).
+  bool RenderPoseOf(const Rigidbody::Impl* b, float alpha, Vec3& position, Quat& rotation) const;
   void GatherPairs();
   void SetDamping(Rigidbody::Impl* b);
 

@@ -271,6 +271,8 @@ void PhysicsWorld::Impl::SyncIn(Rigidbody::Impl* b) {
   Transform& t = rb.transform();
   Vec3 p = t.position();
   Quat q = t.rotation();
+  b->fromPos = b->lastPos;
+  b->fromRot = b->lastRot;
   bool moved = !(p == b->lastPos && q == b->lastRot);
   bool moves = b->movePositionPending || b->moveRotationPending;
   if (b->movePositionPending) p = b->movePosition;
@@ -308,6 +310,10 @@ void PhysicsWorld::Impl::SyncIn(Rigidbody::Impl* b) {
   }
   b->lastPos = t.position();
   b->lastRot = t.rotation();
+  if (moved) {
+    b->fromPos = b->lastPos;
+    b->fromRot = b->lastRot;
+  }
   PlaceFollowers(b);
 }
 
@@ -366,6 +372,66 @@ void PhysicsWorld::Impl::WriteBack(Rigidbody::Impl* b) {
   b->lastPos = t.position();
   b->lastRot = t.rotation();
   PlaceFollowers(b);
+}
+
+// ---------------------------------------------------------------- drawing between steps
+
+bool PhysicsWorld::Impl::RenderPoseOf(const Rigidbody::Impl* b, float alpha, Vec3& position, Quat& rotation) const {
+  if (b->fromPos == b->lastPos && b->fromRot == b->lastRot) return false;
+  const Transform& t = b->rb->transform();
+  if (!(t.position() == b->lastPos && t.rotation() == b->lastRot)) return false;
+  position = b->fromPos + (b->lastPos - b->fromPos) * alpha;
+  rotation = Quat::Slerp(b->fromRot, b->lastRot, alpha);
+  return true;
+}
+
+void PhysicsWorld::BeginRenderPoses(float alpha) {
+  Impl& w = *impl_;
+  for (Rigidbody::Impl* b : w.active) {
+    Vec3 p;
+    Quat q;
+    if (!w.RenderPoseOf(b, alpha, p, q)) continue;
+    Transform& t = b->rb->transform();
+    b->heldLocalPos = t.localPosition;
+    b->heldLocalRot = t.localRotation;
+    b->renderPosed = true;
+    t.SetPosition(p);
+    t.SetRotation(q);
+  }
+}
+
+void PhysicsWorld::EndRenderPoses() {
+  for (Rigidbody::Impl* b : impl_->active) {
+    if (!b->renderPosed) continue;
+    Transform& t = b->rb->transform();
+    t.localPosition = b->heldLocalPos;
+    t.localRotation = b->heldLocalRot;
+    b->renderPosed = false;
+  }
+}
+
+bool PhysicsWorld::RenderPose(const Transform& t, float alpha, Vec3& position, Quat& rotation) const {
+  // The nearest body at or above the transform carries it.
+  const Rigidbody* rb = nullptr;
+  for (const Transform* level = &t; level && !rb; level = level->parent()) {
+    rb = level->gameObject().GetComponent<Rigidbody>();
+    if (rb && !(rb->impl() && rb->impl()->inWorld())) rb = nullptr;
+  }
+  if (!rb) return false;
+  const Rigidbody::Impl* b = rb->impl();
+  Vec3 p;
+  Quat q;
+  if (!impl_->RenderPoseOf(b, alpha, p, q)) return false;
+  if (&t == &rb->transform()) {
+    position = p;
+    rotation = q;
+    return true;
+  }
+  // What rides on the body moves with it: its pose relative to the body's is kept.
+  const Quat back = b->lastRot.Inverse();
+  position = p + q * (back * (t.position() - b->lastPos));
+  rotation = q * (back * t.rotation());
+  return true;
 }
 
 void PhysicsWorld::Step(float dt) {

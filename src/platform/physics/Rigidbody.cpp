@@ -252,8 +252,8 @@ void PhysicsWorld::Impl::AddBody(Rigidbody::Impl* b) {
   btRigidBody& body = *b->body;
   Transform& t = rb.transform();
   b->appliedCom = rb.centerOfMass();
-  b->lastPos = t.position();
-  b->lastRot = t.rotation();
+  b->lastPos = b->fromPos = t.position();
+  b->lastRot = b->fromRot = t.rotation();
   btQuaternion rot = ToBt(b->lastRot);
   btTransform pose(rot, ToBt(b->lastPos) + quatRotate(rot, ToBt(b->appliedCom)));
   body.setWorldTransform(pose);

@@ -420,6 +420,8 @@ void Engine::Frame(double realDt) {
     time_.inFixedStep_ = false;
     ++steps;
   }
+  time_.interpolationAlpha_ = static_cast<float>(
+      std::clamp((time_.time_ - time_.fixedTime_) / Time::kFixedDeltaTime, 0.0, 1.0));
   RunStarts();
 
   // 6. updates
@@ -442,6 +444,24 @@ void Engine::Frame(double realDt) {
 
   // 11. render
   if (renderHook_) renderHook_();
+}
+
+void Engine::RenderPose(const Transform& t, Vec3& position, Quat& rotation) const {
+  // While a scope holds the render poses, the transforms are already there.
+  if (renderPoseDepth_ == 0 && fixedSystem_ &&
+      fixedSystem_->RenderPose(t, time_.interpolationAlpha(), position, rotation))
+    return;
+  position = t.position();
+  rotation = t.rotation();
+}
+
+RenderPoseScope::RenderPoseScope(Engine& engine) : engine_(engine) {
+  if (engine_.renderPoseDepth_++ == 0 && engine_.fixedSystem_)
+    engine_.fixedSystem_->BeginRenderPoses(engine_.time_.interpolationAlpha());
+}
+
+RenderPoseScope::~RenderPoseScope() {
+  if (--engine_.renderPoseDepth_ == 0 && engine_.fixedSystem_) engine_.fixedSystem_->EndRenderPoses();
 }
 
 void Engine::KillComponent(Component& c) {

@@ -15,7 +15,8 @@
 //  10. end of frame: objects destroyed during the frame are removed (OnDisable, OnDestroy), a
 //      requested scene load happens, the store commits the frame's writes, audio and a fixed
 //      clock advance by the real frame time
-//  11. render hook
+//  11. render hook: the renderer draws with bodies (and what rides on them) put between their
+//      last two physics states for the time it draws (RenderPoseScope), then puts them back
 // Within a phase, components are called in the order they were created.
 #pragma once
 
@@ -59,6 +60,15 @@ class FixedStepSystem {
   virtual void Step(float dt) = 0;          // before FixedUpdate
   virtual void DeliverEvents() = 0;         // after FixedUpdate: trigger/collision callbacks
   virtual void OnObjectDestroyed(GameObject&) {}
+  // Drawing: put what the system moves at its pose `alpha` of the way from before the last step
+  // to after it, and later back exactly as it was. Nothing but drawing runs in between.
+  virtual void BeginRenderPoses(float /*alpha*/) {}
+  virtual void EndRenderPoses() {}
+  // Where `t` is drawn this frame, when the system moves it (it is or rides on a body that moved
+  // in the last step); false: it is drawn where it is.
+  virtual bool RenderPose(const Transform& /*t*/, float /*alpha*/, Vec3& /*position*/, Quat& /*rotation*/) const {
+    return false;
+  }
 };
 
 struct EngineOptions {
@@ -155,6 +165,11 @@ class Engine {
     return static_cast<T&>(*slot);
   }
   void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
+  // The world pose `t` is drawn at this frame: for a body and what rides on it, between its last
+  // two physics states (Time::interpolationAlpha); otherwise where it is. A camera that follows
+  // a body reads this, so that it moves with the body as drawn; game logic reads the transform.
+  void RenderPose(const Transform& t, Vec3& position, Quat& rotation) const;
+  bool renderPosesApplied() const { return renderPoseDepth_ > 0; }
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -171,6 +186,7 @@ class Engine {
  private:
   friend class GameObject;
   friend class Component;
+  friend class RenderPoseScope;
 
   struct InvokeEntry {
     Component* target;
@@ -239,11 +255,26 @@ class Engine {
   bool failed_ = false;
   bool quitRequested_ = false;
   bool smoothInit_ = false;
+  int renderPoseDepth_ = 0;
 
   FixedStepSystem* fixedSystem_ = nullptr;
   std::unique_ptr<FixedStepSystem> ownedFixedSystem_;
   std::vector<std::function<void()>> frameHooks_;
   std::function<void()> renderHook_;
+};
+
+// Held by a renderer while it draws a frame: bodies, and everything under their objects, stand
+// at their render poses, and go back to their physics poses bit for bit when it ends. Scopes
+// nest; only the outermost one moves anything.
+class RenderPoseScope {
+ public:
+  explicit RenderPoseScope(Engine& engine);
+  ~RenderPoseScope();
+  RenderPoseScope(const RenderPoseScope&) = delete;
+  RenderPoseScope& operator=(const RenderPoseScope&) = delete;
+
+ private:
+  Engine& engine_;
 };
 
 }  // namespace sw

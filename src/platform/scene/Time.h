@@ -27,6 +27,10 @@ class Time {
   float timeSinceLevelLoad() const { return static_cast<float>(time_ - levelLoadTime_); }
   int64_t frameCount() const { return frameCount_; }
   bool inFixedTimeStep() const { return inFixedStep_; }
+  // How far game time has gone past the last fixed step, as a fraction of a step (0 to 1), once
+  // the frame's steps have run. Drawing puts bodies that far from their state before the last
+  // step to their state after it, so 50 steps a second look even at any frame rate.
+  float interpolationAlpha() const { return interpolationAlpha_; }
 
  private:
   friend class Engine;
@@ -39,6 +43,7 @@ class Time {
   double fixedTime_ = 0;
   double levelLoadTime_ = 0;
   int64_t frameCount_ = 0;
+  float interpolationAlpha_ = 0;
   bool inFixedStep_ = false;
 };
 

@@ -471,6 +471,9 @@ class GlRenderer final : public Renderer {
   }
 
   bool RenderFrame(Engine& engine) override {
+    // Bodies and what rides on them are drawn between their last two physics states, and are
+    // back at their physics poses when the frame is drawn.
+    RenderPoseScope poses(engine);
     stats_ = {};
     if (!context_->MakeCurrent()) {
       error_ = "cannot make the GL context current";
