@@ -4,6 +4,7 @@
 #include "core/Mathf.h"
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitCarController.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/EngineFixture.h"
 #include "vehicle/KitDriveBridge.h"
 #include "vehicle/SmoothFollow.h"
@@ -116,6 +117,57 @@ TEST_F(SmoothFollowTest, HalfTurnIsFollowedAlongTheShorterArc) {
   e.Seconds(3);
   EXPECT_NEAR(Mathf::DeltaAngle(100, Heading()), 0.0f, 0.5f);
 }
+
+struct GlideCase {
+  const char* name;
+  bool kit;  // the racing kit's camera, else the chase camera
+};
+
+class CameraOnAGlidingBody : public ::testing::TestWithParam<GlideCase> {};
+
+// Both chase cameras follow the body as it is drawn, between its last two physics states: at 60
+// frames a second they advance the same distance every frame, although the body's physics pose
+// stands still one frame in six, and they look straight at the drawn body.
+TEST_P(CameraOnAGlidingBody, AdvancesEvenlyWithTheDrawnBody) {
+  test::TestEngine e;
+  PhysicsWorld world(*e);
+  GameObject* car = e->CreateObject("Car");
+  car->tag = "Player";
+  car->transform.localPosition = {0, 1, 0};
+  car->AddComponent<BoxCollider>();
+  auto* body = car->AddComponent<Rigidbody>();
+  body->SetUseGravity(false);
+  GameObject* cam = e->CreateObject("Camera");
+  cam->transform.localPosition = {0, 4, -8};
+  if (GetParam().kit) {
+    auto* kit = cam->AddComponent<KitCamera>();
+    kit->target = &car->transform;
+  } else {
+    auto* follow = cam->AddComponent<SmoothFollow>();
+    follow->rotationDamping = 3;
+    follow->heightDamping = 2;
+  }
+  e.Seconds(0.6);  // the chase camera has found the vehicle
+  const float speed = 12;
+  body->SetVelocity({0, 0, speed});
+  e.Frames(10);
+  float lastZ = cam->transform.position().z;
+  for (int i = 0; i < 60; ++i) {
+    e.Frames(1);
+    const float z = cam->transform.position().z;
+    EXPECT_NEAR(z - lastZ, speed / 60.0f, 1e-3f) << "frame " << i;
+    lastZ = z;
+    Vec3 drawn;
+    Quat turned;
+    e->RenderPose(car->transform, drawn, turned);
+    Vec3 towards = (drawn - cam->transform.position()).Normalized();
+    EXPECT_NEAR(Vec3::Dot(cam->transform.forward(), towards), 1.0f, 1e-5f) << "frame " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cameras, CameraOnAGlidingBody,
+                         ::testing::Values(GlideCase{"SmoothFollow", false}, GlideCase{"KitCamera", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The buttons write the touch inputs; the controller's throttle is accelFwd unless that is 0.
 TEST(SmoothFollowButtons, ForwardButtonOverridesBackUntilReleased) {
