@@ -45,9 +45,9 @@ struct ParticleSpread {
   float min = 1, max = 1;
 };
 
-// A particle system: an emitter the game turns on and off and tunes; the renderer simulates and
-// draws its particles with its own random numbers. `emittedThisFrame` tells tests and the
-// renderer how many were born. Every field past `blend` defaults to the plain look: one size,
+// A particle system: an emitter the game turns on and off and tunes; ParticleSimulation moves
+// its particles with its own random numbers and the renderer draws them. `emittedThisFrame`
+// tells tests and the simulation how many were born. Every field past `blend` defaults to the plain look: one size,
 // one colour fading out, no gravity.
 class ParticleSystem final : public Component {
   SW_COMPONENT(ParticleSystem)
@@ -90,7 +90,7 @@ class ParticleSystem final : public Component {
 
   // Particles born this frame (rate and bursts), counted in game time.
   int emittedThisFrame() const { return emittedThisFrame_; }
-  // Tells the renderer's particles apart from another system's, also from a copy's.
+  // Tells the simulation's particles apart from another system's, also from a copy's.
   uint32_t serial() const { return serial_.value; }
   void OnEnable() override;
   void OnDisable() override;

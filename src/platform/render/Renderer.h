@@ -1,6 +1,7 @@
 // Draws the engine's scene: every active MeshRenderer seen by the main camera, lit by the active
 // Lights and the scene's RenderSettings, with the sky behind and the particle systems' particles
-// in front. One renderer draws one target (a window or an offscreen image).
+// in front, as they are listed in the engine's RenderRegistry. One renderer draws one target (a
+// window or an offscreen image).
 #pragma once
 
 #include <cstdint>
