@@ -290,6 +290,56 @@ BENCHMARK(BM_ProgramNightDrive)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// What drawing between physics steps costs a frame: the drive-test scene with the vehicle on the
+// throttle and `bodies` more weightless boxes gliding and turning above the road, all moved by
+// the last step. One iteration is the chase camera's query of the vehicle's drawn pose and one
+// RenderPoseScope (every moved body put between its last two states, then back), which the
+// renderer holds around each frame; nothing is drawn.
+void BM_RenderPoses(benchmark::State& state) {
+  const int bodies = static_cast<int>(state.range(0));
+  std::string error;
+  DriveScene scene;
+  if (!scene.Build(error, false)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  Engine& e = *scene.engine;
+  for (int i = 0; i < bodies; ++i) {
+    GameObject* go = e.CreateObject("Glider");
+    go->transform.localPosition = {static_cast<float>(i % 10) * 3 - 15, 20, static_cast<float>(i / 10) * 3};
+    go->AddComponent<BoxCollider>();
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetAngularDrag(0);
+  }
+  e.Frame(1.0 / 60.0);
+  for (const auto& go : e.objects())
+    if (go->name == "Glider") {
+      auto* rb = go->GetComponent<Rigidbody>();
+      rb->SetVelocity({0, 0, 10});
+      rb->SetAngularVelocity({0, 1, 0});
+    }
+  e.input().SetAxis("Vertical", 1);
+  for (int i = 0; i < 61; ++i) e.Frame(1.0 / 60.0);  // a second on the throttle
+  Transform& player = e.FindWithTag("Player")->transform;
+  long allocations = 0;
+  for (auto _ : state) {
+    long at = test::AllocationCount();
+    Vec3 p;
+    Quat q;
+    e.RenderPose(player, p, q);
+    benchmark::DoNotOptimize(p);
+    {
+      RenderPoseScope poses(e);
+      benchmark::DoNotOptimize(player.localPosition);
+    }
+    allocations += test::AllocationCount() - at;
+  }
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / state.iterations());
+  state.counters["alpha"] = e.time().interpolationAlpha();
+}
+BENCHMARK(BM_RenderPoses)->ArgNames({"bodies"})->Arg(0)->Arg(100)->Unit(benchmark::kNanosecond);
+
 int WriteShots(const std::string& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);

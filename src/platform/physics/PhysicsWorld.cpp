@@ -385,6 +385,20 @@ bool PhysicsWorld::Impl::RenderPoseOf(const Rigidbody::Impl* b, float alpha, Vec
   return true;
 }
 
+namespace {
+
+// The outermost body in the world at or above `t`: a body under another body's object is drawn
+// riding on the outer one.
+const Rigidbody* CarryingBody(const Transform& t) {
+  const Rigidbody* found = nullptr;
+  for (const Transform* level = &t; level; level = level->parent())
+    if (const Rigidbody* rb = level->gameObject().GetComponent<Rigidbody>(); rb && rb->impl() && rb->impl()->inWorld())
+      found = rb;
+  return found;
+}
+
+}  // namespace
+
 void PhysicsWorld::BeginRenderPoses(float alpha) {
   Impl& w = *impl_;
   for (Rigidbody::Impl* b : w.active) {
@@ -392,6 +406,7 @@ void PhysicsWorld::BeginRenderPoses(float alpha) {
     Quat q;
     if (!w.RenderPoseOf(b, alpha, p, q)) continue;
     Transform& t = b->rb->transform();
+    if (t.parent() && CarryingBody(t) != b->rb) continue;
     b->heldLocalPos = t.localPosition;
     b->heldLocalRot = t.localRotation;
     b->renderPosed = true;
@@ -411,12 +426,7 @@ void PhysicsWorld::EndRenderPoses() {
 }
 
 bool PhysicsWorld::RenderPose(const Transform& t, float alpha, Vec3& position, Quat& rotation) const {
-  // The nearest body at or above the transform carries it.
-  const Rigidbody* rb = nullptr;
-  for (const Transform* level = &t; level && !rb; level = level->parent()) {
-    rb = level->gameObject().GetComponent<Rigidbody>();
-    if (rb && !(rb->impl() && rb->impl()->inWorld())) rb = nullptr;
-  }
+  const Rigidbody* rb = CarryingBody(t);
   if (!rb) return false;
   const Rigidbody::Impl* b = rb->impl();
   Vec3 p;
