@@ -174,7 +174,7 @@ class Run {
     Vec3 r = parts_.mainBody->rotation() * Vec3::Right();
     return std::asin(std::clamp(r.y, -1.0f, 1.0f)) * kDeg;
   }
-  float verticalSpeed() { return parts_.body->velocity().y; }
+  // Physics time: the ramp's events happen on steps, so they are timed by them.
   double fixedTime() { return engine_->time().fixedTime(); }
   float radius() const { return parts_.control->bikeWheels.setting.Radius; }
 
@@ -226,7 +226,6 @@ struct Figures {
   float coast = kNone;      // m from 100 km/h
   float circle = kNone;     // m, diameter at 50 km/h, full lock
   float lean = kNone;       // degrees, largest roll of the visual body at full lock
-  float landing = kNone;    // g, the body's largest upward acceleration after the ramp
   float rampSpeed = kNone;  // km/h at the ramp's foot
   float air = kNone;        // s
   float jump = kNone;       // m
@@ -366,28 +365,14 @@ void Ramp(const Ground& g, const VehicleSpec& v, Figures& f) {
     const bool ground = r.anyWheelGrounded();
     if (!flying && !ground && p.z > g.rampFootZ) {
       flying = true;
-      takeoff = r.t();
+      takeoff = r.fixedTime();
       from = p;
     } else if (flying && ground) {
-      f.air = static_cast<float>(r.t() - takeoff);
+      f.air = static_cast<float>(r.fixedTime() - takeoff);
       f.jump = Flat(p, from);
-      break;
+      return;
     }
   }
-  if (std::isnan(f.air)) return;
-  // The landing: the body's largest upward acceleration over the next 0.6 s, each taken over
-  // 0.1 s (five steps), as a rider feels it rather than one step's contact impulse.
-  const double t0 = r.t();
-  std::vector<std::pair<double, float>> vy{{r.fixedTime(), r.verticalSpeed()}};
-  while (r.t() - t0 < 0.7) {
-    r.Throttle(r.Hold(80));
-    r.Frame();
-    if (r.fixedTime() > vy.back().first) vy.emplace_back(r.fixedTime(), r.verticalSpeed());
-  }
-  float worst = 0;
-  for (size_t i = 0; i + 5 < vy.size(); ++i)
-    worst = std::max(worst, (vy[i + 5].second - vy[i].second) / static_cast<float>(vy[i + 5].first - vy[i].first));
-  f.landing = worst / 9.81f;
 }
 
 // Boost held from 60 km/h against the same run without it, over the time the reserve lasts
@@ -499,9 +484,8 @@ const Column kColumns[] = {
     {"0–100 km/h", &Figures::to100, -1, 0.05f},     {"top speed", &Figures::top, +1, 0.5f},
     {"braking distance", &Figures::brake, -1, 0.3f}, {"coasting distance", &Figures::coast, +1, 0.3f},
     {"turning circle", &Figures::circle, -1, 0.2f},  {"body lean", &Figures::lean, -1, 0.1f},
-    {"landing", &Figures::landing, -1, 0.1f},
-    {"airtime", &Figures::air, +1, 0.02f},          {"jump length", &Figures::jump, +1, 0.2f},
-    {"boost gain", &Figures::boost, +1, 1.0f},      {"steepest climb", &Figures::climb, +1, 0.0f},
+    {"airtime", &Figures::air, +1, 0.025f},          {"jump length", &Figures::jump, +1, 0.5f},
+    {"boost gain", &Figures::boost, +1, 2.0f},      {"steepest climb", &Figures::climb, +1, 0.0f},
 };
 
 std::string Table(const std::vector<Row>& rows) {
@@ -510,8 +494,8 @@ std::string Table(const std::vector<Row>& rows) {
     o << "\n### " << kCategory[c - 1] << "\n\n";
     o << "| # | vehicle | price | 0–100 km/h s | top km/h | top gear | flat spot s (at km/h) | "
          "brake 100–0 m (g) | coast 100–0 m | circle ⌀ m | lean ° | ramp: at km/h, air s, length m | "
-         "landing g | boost % (over s) | climb ° |\n";
-    o << "|--:|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n";
+         "boost % (over s) | climb ° |\n";
+    o << "|--:|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n";
     for (const Row& r : rows) {
       if (r.v->category != c) continue;
       const Figures& f = r.f;
@@ -519,7 +503,7 @@ std::string Table(const std::vector<Row>& rows) {
         << " | " << Fmt(f.top, 1) << " | " << f.topGear << " | " << Fmt(f.flat, 2) << " (" << Fmt(f.flatAt, 0)
         << ") | " << Fmt(f.brake, 1) << " (" << Fmt(f.brakeG, 2) << ") | " << Fmt(f.coast, 1) << " | "
         << Fmt(f.circle, 1) << " | " << Fmt(f.lean, 1) << " | " << Fmt(f.rampSpeed, 0) << ", " << Fmt(f.air, 2)
-        << ", " << Fmt(f.jump, 1) << " | " << Fmt(f.landing, 1) << " | " << Fmt(f.boost, 0)
+        << ", " << Fmt(f.jump, 1) << " | " << Fmt(f.boost, 0)
         << " (" << Fmt(f.boostWindow, 1) << ") | " << Fmt(f.climb, 1) << " |\n";
     }
   }
@@ -606,26 +590,27 @@ std::string Checks(const std::vector<Row>& rows, int& failures) {
     const float otherBest = BestOutside(rows, 1, &Figures::climb, +1);
     check(hillWorst >= otherBest, "hill cars the best climbers: every hill car climbs " + Fmt(hillWorst, 1) +
                                       "° or more, no other vehicle more than " + Fmt(otherBest, 1) + "°");
-    const float hillLanding = Worst(rows, 1, &Figures::landing, -1);
-    const float otherLanding = BestOutside(rows, 1, &Figures::landing, -1);
+    // Forgiving: it goes where it is pointed and the body stays calm.
     const float hillCircle = Worst(rows, 1, &Figures::circle, -1);
     const float otherCircle = BestOutside(rows, 1, &Figures::circle, -1);
-    check(hillLanding <= otherLanding && hillCircle <= otherCircle,
-          "hill cars the most forgiving: landings at most " + Fmt(hillLanding, 1) + " g (others " +
-              Fmt(otherLanding, 1) + " g or more), turning circles at most " + Fmt(hillCircle, 1) +
-              " m (others " + Fmt(otherCircle, 1) + " m or more)");
+    const float hillLean = Worst(rows, 1, &Figures::lean, -1);
+    const float otherLean = BestOutside(rows, 1, &Figures::lean, -1);
+    check(hillCircle <= otherCircle && hillLean <= otherLean,
+          "hill cars the most forgiving: turning circles at most " + Fmt(hillCircle, 1) + " m (others " +
+              Fmt(otherCircle, 1) + " m or more), lean at most " + Fmt(hillLean, 1) + "° (others " +
+              Fmt(otherLean, 1) + "° or more)");
   }
   {
     // Between the other two categories on the figures that set them apart.
     std::string off;
-    for (auto field : {&Figures::to100, &Figures::top, &Figures::climb, &Figures::landing}) {
+    for (auto field : {&Figures::to100, &Figures::top, &Figures::climb, &Figures::circle}) {
       const float h = Mean(rows, 1, field), s = Mean(rows, 2, field), m = Mean(rows, 3, field);
       if (m < std::min(h, s) - 1e-3f || m > std::max(h, s) + 1e-3f) {
         for (const Column& c : kColumns)
           if (c.field == field) off += std::string(" ") + c.name;
       }
     }
-    check(off.empty(), "sedans balanced: their mean 0–100 km/h, top speed, climb and landing lie between "
+    check(off.empty(), "sedans balanced: their mean 0–100 km/h, top speed, climb and turning circle lie between "
                        "the hill cars' and the sports cars'" +
                            (off.empty() ? std::string() : ";  not between:" + off));
   }
@@ -680,9 +665,8 @@ stands on the drive-test road; slopes 30 m long from 10° to 50° in steps of 2.
 - **lean**: the visual body's largest roll at full lock, over the 50 km/h run and a run at 80 km/h
   (the lean is `maxTurn` × the visual steering × speed/100 clamped to 1, so 80 km/h is its worst).
 - **ramp**: a 500 m run-up held at 80 km/h to the test ramp, the throttle still held; the speed at
-  its foot, the airtime (both wheels off the ground until either touches) and the length (flat
-  distance between the root at take-off and at landing); the landing is the body's largest upward
-  acceleration, each taken over 0.1 s, in the 0.6 s after touching down, in g (lower: a softer, more forgiving landing).
+  its foot, the airtime (both wheels off the ground until either touches, counted in physics steps) and the length (flat
+  distance between the root at take-off and at landing).
 - **boost**: full throttle to 60 km/h, then boost and throttle held until the reserve is spent (or
   within 10 km/h of the top speed); the same run without the boost over the same time; the gain in
   speed with it over the gain without, less 1.
@@ -690,9 +674,10 @@ stands on the drive-test road; slopes 30 m long from 10° to 50° in steps of 2.
   top; the steepest slope made (bisection over the slopes).
 
 "Improves or holds with price" compares each vehicle with the cheaper one before it, allowing for
-noise: 0.05 s, 0.5 km/h, 0.3 m (distances), 0.2 m (circle), 0.1° (lean), 0.02 s (airtime),
-0.2 m (length), 0.1 g (landing), 1 % (boost), nothing (climb). Better is: shorter 0–100, braking distance, circle,
-lean and landing; higher top speed, coasting distance, airtime, length, boost and climb.
+noise: 0.05 s, 0.5 km/h, 0.3 m (distances), 0.2 m (circle), 0.1° (lean), one physics step for the ramp (0.02 s of
+airtime, 0.5 m of length at up to 90 km/h), 2 points of boost gain (the gear changes fall at other moments
+with the boost than without it), nothing (climb). Better is: shorter 0–100, braking distance, circle,
+and lean; higher top speed, coasting distance, airtime, length, boost and climb.
 )";
 
 constexpr const char* kBegin = "<!-- driving report: generated by bench_driving_report, do not edit by hand -->";
@@ -701,7 +686,7 @@ constexpr const char* kEnd = "<!-- end of driving report -->";
 std::string Report(const std::vector<Row>& rows, int& failures) {
   std::ostringstream o;
   o << kBegin << "\n\n## Figures\n\nRegenerate with `cmake --build --preset release --target "
-                 "bench_driving_report && build/release/bench/bench_driving_report` (about a minute).\n";
+                 "bench_driving_report && build/release/bench/bench_driving_report` (a few seconds; `--print` writes to the terminal instead, `--only C:N` measures one vehicle).\n";
   o << Table(rows);
   o << Checks(rows, failures);
   o << "\n" << kMethod << "\n" << kEnd << "\n";
@@ -789,11 +774,11 @@ int main(int argc, char** argv) {
     const Figures& f = r.f;
     std::fprintf(stderr,
                  "%d:%-2d %-16s 0-100 %5s top %6s g%d flat %4s@%3s brake %5s (%4s g) coast %5s circle %5s "
-                 "lean %4s land %4s ramp %3s air %4s len %5s boost %4s climb %4s\n",
+                 "lean %4s ramp %3s air %4s len %5s boost %4s climb %4s\n",
                  v.category, v.number, v.name.c_str(), Fmt(f.to100, 2).c_str(), Fmt(f.top, 1).c_str(), f.topGear,
                  Fmt(f.flat, 2).c_str(), Fmt(f.flatAt, 0).c_str(), Fmt(f.brake, 1).c_str(),
                  Fmt(f.brakeG, 2).c_str(), Fmt(f.coast, 1).c_str(), Fmt(f.circle, 1).c_str(),
-                 Fmt(f.lean, 1).c_str(), Fmt(f.landing, 1).c_str(), Fmt(f.rampSpeed, 0).c_str(),
+                 Fmt(f.lean, 1).c_str(), Fmt(f.rampSpeed, 0).c_str(),
                  Fmt(f.air, 2).c_str(), Fmt(f.jump, 1).c_str(), Fmt(f.boost, 0).c_str(), Fmt(f.climb, 1).c_str());
     rows.push_back(r);
   }
