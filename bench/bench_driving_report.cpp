@@ -52,8 +52,8 @@ constexpr float kRampRunUp = 500;  // metres of flat ground before the ramp's fo
 constexpr float kSlopeLength = 30;
 constexpr float kSlopeRunUp = 40;
 constexpr float kSlopeFootZ = 100;
-const std::vector<float> kGrades = {10, 12.5f, 15, 17.5f, 20, 22.5f, 25, 27.5f, 30, 32.5f,
-                                    35, 37.5f, 40, 42.5f, 45, 47.5f, 50};
+const std::vector<float> kGrades = {10,    12.5f, 15,    17.5f, 20,    22.5f, 25,    27.5f, 30,
+                                    32.5f, 35,    37.5f, 40,    42.5f, 45,    47.5f, 50};
 float SlopeLaneX(size_t i) { return 60 + 15 * static_cast<float>(i); }
 
 struct Ground {
@@ -216,22 +216,22 @@ float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.
 constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
 
 struct Figures {
-  float to100 = kNone;      // s
-  float top = kNone;        // km/h
+  float to100 = kNone;  // s
+  float top = kNone;    // km/h
   int topGear = 0;
-  float flat = kNone;       // s: longest time taken to gain 1 km/h on the way to the top speed
-  float flatAt = kNone;     // km/h where it happened
-  float brake = kNone;      // m from 100 km/h
-  float brakeG = kNone;     // mean deceleration, g
-  float coast = kNone;      // m from 100 km/h
-  float circle = kNone;     // m, diameter at 50 km/h, full lock
-  float lean = kNone;       // degrees, largest roll of the visual body at full lock
-  float rampSpeed = kNone;  // km/h at the ramp's foot
-  float air = kNone;        // s
-  float jump = kNone;       // m
-  float boost = kNone;      // % more acceleration with the boost
+  float flat = kNone;         // s: longest time taken to gain 1 km/h on the way to the top speed
+  float flatAt = kNone;       // km/h where it happened
+  float brake = kNone;        // m from 100 km/h
+  float brakeG = kNone;       // mean deceleration, g
+  float coast = kNone;        // m from 100 km/h
+  float circle = kNone;       // m, diameter at 50 km/h, full lock
+  float lean = kNone;         // degrees, largest roll of the visual body at full lock
+  float rampSpeed = kNone;    // km/h at the ramp's foot
+  float air = kNone;          // s
+  float jump = kNone;         // m
+  float boost = kNone;        // % more acceleration with the boost
   float boostWindow = kNone;  // s over which it was compared
-  float climb = kNone;      // degrees, steepest slope climbed
+  float climb = kNone;        // degrees, steepest slope climbed
 };
 
 struct Sample {
@@ -481,11 +481,11 @@ struct Column {
   float tolerance;
 };
 const Column kColumns[] = {
-    {"0–100 km/h", &Figures::to100, -1, 0.05f},     {"top speed", &Figures::top, +1, 0.5f},
+    {"0–100 km/h", &Figures::to100, -1, 0.05f},      {"top speed", &Figures::top, +1, 0.5f},
     {"braking distance", &Figures::brake, -1, 0.3f}, {"coasting distance", &Figures::coast, +1, 0.3f},
     {"turning circle", &Figures::circle, -1, 0.2f},  {"body lean", &Figures::lean, -1, 0.1f},
     {"airtime", &Figures::air, +1, 0.025f},          {"jump length", &Figures::jump, +1, 0.5f},
-    {"boost gain", &Figures::boost, +1, 2.0f},      {"steepest climb", &Figures::climb, +1, 0.0f},
+    {"boost gain", &Figures::boost, +1, 2.0f},       {"steepest climb", &Figures::climb, +1, 0.0f},
 };
 
 std::string Table(const std::vector<Row>& rows) {
@@ -502,9 +502,9 @@ std::string Table(const std::vector<Row>& rows) {
       o << "| " << r.v->number << " | " << r.v->name << " | " << r.v->price << " | " << Fmt(f.to100, 2)
         << " | " << Fmt(f.top, 1) << " | " << f.topGear << " | " << Fmt(f.flat, 2) << " (" << Fmt(f.flatAt, 0)
         << ") | " << Fmt(f.brake, 1) << " (" << Fmt(f.brakeG, 2) << ") | " << Fmt(f.coast, 1) << " | "
-        << Fmt(f.circle, 1) << " | " << Fmt(f.lean, 1) << " | " << Fmt(f.rampSpeed, 0) << ", " << Fmt(f.air, 2)
-        << ", " << Fmt(f.jump, 1) << " | " << Fmt(f.boost, 0)
-        << " (" << Fmt(f.boostWindow, 1) << ") | " << Fmt(f.climb, 1) << " |\n";
+        << Fmt(f.circle, 1) << " | " << Fmt(f.lean, 1) << " | " << Fmt(f.rampSpeed, 0) << ", "
+        << Fmt(f.air, 2) << ", " << Fmt(f.jump, 1) << " | " << Fmt(f.boost, 0) << " ("
+        << Fmt(f.boostWindow, 1) << ") | " << Fmt(f.climb, 1) << " |\n";
     }
   }
   return o.str();
@@ -564,13 +564,18 @@ std::string Checks(const std::vector<Row>& rows, int& failures) {
     check(bad.empty(), std::string(what) + (bad.empty() ? "" : ";  outside:" + bad));
   };
   o << "\n### Checks\n\n";
-  all("braking from 100 km/h in 25–45 m, every vehicle",
-      [](float x) { return x >= 25 && x <= 45; }, &Figures::brake, 1);
-  all("coasting from 100 km/h over 60 m, every vehicle", [](float x) { return x > 60; }, &Figures::coast, 1);
-  all("body lean at full lock under 8°, every vehicle", [](float x) { return x < 8; }, &Figures::lean, 1);
-  all("boost worth at least +15 % acceleration while it lasts, every vehicle",
+  all(
+      "braking from 100 km/h in 25–45 m, every vehicle", [](float x) { return x >= 25 && x <= 45; },
+      &Figures::brake, 1);
+  all(
+      "coasting from 100 km/h over 60 m, every vehicle", [](float x) { return x > 60; }, &Figures::coast, 1);
+  all(
+      "body lean at full lock under 8°, every vehicle", [](float x) { return x < 8; }, &Figures::lean, 1);
+  all(
+      "boost worth at least +15 % acceleration while it lasts, every vehicle",
       [](float x) { return x >= 15; }, &Figures::boost, 0);
-  all("no first-launch stall (no flat spot of 0.5 s or more on the way up), every vehicle",
+  all(
+      "no first-launch stall (no flat spot of 0.5 s or more on the way up), every vehicle",
       [](float x) { return x < 0.5f; }, &Figures::flat, 2);
 
   const float sport100 = Best(rows, 2, &Figures::to100, -1), sportTop = Best(rows, 2, &Figures::top, +1);
@@ -610,9 +615,10 @@ std::string Checks(const std::vector<Row>& rows, int& failures) {
           if (c.field == field) off += std::string(" ") + c.name;
       }
     }
-    check(off.empty(), "sedans balanced: their mean 0–100 km/h, top speed, climb and turning circle lie between "
-                       "the hill cars' and the sports cars'" +
-                           (off.empty() ? std::string() : ";  not between:" + off));
+    check(off.empty(),
+          "sedans balanced: their mean 0–100 km/h, top speed, climb and turning circle lie between "
+          "the hill cars' and the sports cars'" +
+              (off.empty() ? std::string() : ";  not between:" + off));
   }
   for (int c = 1; c <= 3; ++c) {
     std::string bad;
@@ -622,12 +628,13 @@ std::string Checks(const std::vector<Row>& rows, int& failures) {
         if (r.v->category != c) continue;
         if (prev) {
           const float a = prev->f.*col.field, b = r.f.*col.field;
-          const bool worse = std::isnan(b) ? !std::isnan(a)
-                             : std::isnan(a) ? false
+          const bool worse = std::isnan(b)    ? !std::isnan(a)
+                             : std::isnan(a)  ? false
                              : col.better > 0 ? b < a - col.tolerance
                                               : b > a + col.tolerance;
-          if (worse) bad += std::string(" ") + col.name + " " + std::to_string(prev->v->number) + "→" +
-                            std::to_string(r.v->number) + ";";
+          if (worse)
+            bad += std::string(" ") + col.name + " " + std::to_string(prev->v->number) + "→" +
+                   std::to_string(r.v->number) + ";";
         }
         prev = &r;
       }
@@ -680,13 +687,16 @@ with the boost than without it), nothing (climb). Better is: shorter 0–100, br
 and lean; higher top speed, coasting distance, airtime, length, boost and climb.
 )";
 
-constexpr const char* kBegin = "<!-- driving report: generated by bench_driving_report, do not edit by hand -->";
+constexpr const char* kBegin =
+    "<!-- driving report: generated by bench_driving_report, do not edit by hand -->";
 constexpr const char* kEnd = "<!-- end of driving report -->";
 
 std::string Report(const std::vector<Row>& rows, int& failures) {
   std::ostringstream o;
-  o << kBegin << "\n\n## Figures\n\nRegenerate with `cmake --build --preset release --target "
-                 "bench_driving_report && build/release/bench/bench_driving_report` (a few seconds; `--print` writes to the terminal instead, `--only C:N` measures one vehicle).\n";
+  o << kBegin
+    << "\n\n## Figures\n\nRegenerate with `cmake --build --preset release --target "
+       "bench_driving_report && build/release/bench/bench_driving_report` (a few seconds; `--print` writes "
+       "to the terminal instead, `--only C:N` measures one vehicle).\n";
   o << Table(rows);
   o << Checks(rows, failures);
   o << "\n" << kMethod << "\n" << kEnd << "\n";
@@ -767,19 +777,18 @@ int main(int argc, char** argv) {
 
   std::vector<Row> rows;
   for (const VehicleSpec& v : content->vehicles.all()) {
-    if (!only.empty() &&
-        std::find(only.begin(), only.end(), std::pair{v.category, v.number}) == only.end())
+    if (!only.empty() && std::find(only.begin(), only.end(), std::pair{v.category, v.number}) == only.end())
       continue;
     Row r{&v, Measure(ground, v)};
     const Figures& f = r.f;
     std::fprintf(stderr,
                  "%d:%-2d %-16s 0-100 %5s top %6s g%d flat %4s@%3s brake %5s (%4s g) coast %5s circle %5s "
                  "lean %4s ramp %3s air %4s len %5s boost %4s climb %4s\n",
-                 v.category, v.number, v.name.c_str(), Fmt(f.to100, 2).c_str(), Fmt(f.top, 1).c_str(), f.topGear,
-                 Fmt(f.flat, 2).c_str(), Fmt(f.flatAt, 0).c_str(), Fmt(f.brake, 1).c_str(),
+                 v.category, v.number, v.name.c_str(), Fmt(f.to100, 2).c_str(), Fmt(f.top, 1).c_str(),
+                 f.topGear, Fmt(f.flat, 2).c_str(), Fmt(f.flatAt, 0).c_str(), Fmt(f.brake, 1).c_str(),
                  Fmt(f.brakeG, 2).c_str(), Fmt(f.coast, 1).c_str(), Fmt(f.circle, 1).c_str(),
-                 Fmt(f.lean, 1).c_str(), Fmt(f.rampSpeed, 0).c_str(),
-                 Fmt(f.air, 2).c_str(), Fmt(f.jump, 1).c_str(), Fmt(f.boost, 0).c_str(), Fmt(f.climb, 1).c_str());
+                 Fmt(f.lean, 1).c_str(), Fmt(f.rampSpeed, 0).c_str(), Fmt(f.air, 2).c_str(),
+                 Fmt(f.jump, 1).c_str(), Fmt(f.boost, 0).c_str(), Fmt(f.climb, 1).c_str());
     rows.push_back(r);
   }
   int failures = 0;

@@ -28,11 +28,11 @@ struct LaunchCase {
 
 TEST(BikeControlDrive, FullThrottleFromRestReachesAHighGearAndABelievableSpeed) {
   // Off the line the rear tyre is at its grip limit; from second gear on the engine's torque
-  // decides, and every vehicle reaches fifth. The speed limit caps hill cars within 10 s.
+  // decides. Within 10 s hill cars reach their speed limit, the rest fifth gear.
   const LaunchCase cases[] = {
-      {1, 1, 4, 150, 165},                         // hill cars: limit 160 to 195
-      {1, 15, 5, 185, 200}, {2, 1, 5, 185, 230},   // sports cars: the most power: fastest
-      {2, 10, 5, 210, 250}, {3, 1, 5, 170, 200},   // sedans: limit 222 to 270
+      {1, 1, 4, 150, 165},                        // hill cars: limit 160 to 195
+      {1, 15, 5, 185, 200}, {2, 1, 5, 185, 230},  // sports cars: the most power: fastest
+      {2, 10, 5, 210, 250}, {3, 1, 5, 170, 200},  // sedans: limit 222 to 270
       {3, 10, 5, 190, 225},
   };
   for (const auto& c : cases) {

@@ -37,21 +37,20 @@ void InFirst(VehicleWorld& w) {
 
 TEST(BikeFormula, EngineSpeedFollowsTheDriveSampleByOneTwentiethAStepAndResetsPastTheCap) {
   struct Case {
-    bool neutral;     // sample idleRPM x 2 x throttle on the reverse ratio (-10)
-    bool handbrake;   // in first: sample throttle x idleRPM on the first ratio (9)
+    bool neutral;    // sample idleRPM x 2 x throttle on the reverse ratio (-10)
+    bool handbrake;  // in first: sample throttle x idleRPM on the first ratio (9)
     float before, throttle, after;
   };
   const Case cases[] = {
-      {true, false, 0, 1, 500},          // 0.95 x 0 + 0.05 x |1000 x -10|
-      {true, false, 1000, 0.5f, 1200},   // 950 + 250
-      {true, false, 4000, 1, 4300},      // 3800 + 500
-      {true, false, 5490, 0.2f, 5315.5f},
-      {true, false, 5500, 0, 5225},      // no throttle: it only decays
-      {true, false, 5000, 1, 5250},      // under the cap: kept
-      {true, false, 5300, 1, 5200},      // 5535 is over 5500: reset to 5200 in the same step
-      {true, false, 5500, 0.6f, 5200},   // 5525
-      {false, true, 2000, 1, 2125},      // 1900 + 0.05 x |500 x 9|
-      {false, true, 5480, 1, 5431},      // 5206 + 225
+      {true, false, 0, 1, 500},                                          // 0.95 x 0 + 0.05 x |1000 x -10|
+      {true, false, 1000, 0.5f, 1200},                                   // 950 + 250
+      {true, false, 4000, 1, 4300},                                      // 3800 + 500
+      {true, false, 5490, 0.2f, 5315.5f}, {true, false, 5500, 0, 5225},  // no throttle: it only decays
+      {true, false, 5000, 1, 5250},                                      // under the cap: kept
+      {true, false, 5300, 1, 5200},     // 5535 is over 5500: reset to 5200 in the same step
+      {true, false, 5500, 0.6f, 5200},  // 5525
+      {false, true, 2000, 1, 2125},     // 1900 + 0.05 x |500 x 9|
+      {false, true, 5480, 1, 5431},     // 5206 + 225
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "from " << c.before << (c.neutral ? " in neutral" : " braked in first")
@@ -76,19 +75,19 @@ TEST(BikeFormula, EfficiencyBandIsTheEngineSpeedOverTheStepClampedToTheTable) {
   // Standing in first with the throttle open and no torque yet, the motor torque of one step is
   // the base: bikePower x first ratio x the band's efficiency.
   struct Case {
-    float step;   // efficiencyTableStep
-    float rpm;    // engine speed after the step's filter
+    float step;  // efficiencyTableStep
+    float rpm;   // engine speed after the step's filter
     float efficiency;
   };
   const Case cases[] = {
-      {250, 100, 0.6f},     // band 0
-      {250, 300, 0.65f},    // band 1
-      {250, 1900, 1.0f},    // band 7
-      {250, 2600, 0.8f},    // band 10
-      {250, 5300, 0.05f},   // band 21, the last
-      {250, 5480, 0.05f},   // the last band takes everything above
-      {200, 5000, 0.05f},   // band 25: held at the last
-      {-250, 1900, 0.6f},   // below the first band: held at the first
+      {250, 100, 0.6f},    // band 0
+      {250, 300, 0.65f},   // band 1
+      {250, 1900, 1.0f},   // band 7
+      {250, 2600, 0.8f},   // band 10
+      {250, 5300, 0.05f},  // band 21, the last
+      {250, 5480, 0.05f},  // the last band takes everything above
+      {200, 5000, 0.05f},  // band 25: held at the last
+      {-250, 1900, 0.6f},  // below the first band: held at the first
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rpm << " rpm in bands of " << c.step);
@@ -143,13 +142,11 @@ TEST(BikeFormula, WantedRpmMovesATenthOfTheWayToThrottleTimes5500AndBrakingClear
     float after;
   };
   const Case cases[] = {
-      {0, 1, false, 550},       // 1 x 5500 x 0.1 + 0.9 x 0
-      {5500, 1, false, 5500},   // settled at full throttle
-      {1000, 0.5f, false, 1175},
-      {4000, 0.2f, false, 3710},
-      {2000, 0, false, 1800},   // lifted off: it decays
-      {3000, -1, false, 0},     // the brake pedal's wheel pass sets it to 0
-      {3000, 1, true, 0},       // and so does the handbrake's, throttle or not
+      {0, 1, false, 550},      // 1 x 5500 x 0.1 + 0.9 x 0
+      {5500, 1, false, 5500},  // settled at full throttle
+      {1000, 0.5f, false, 1175}, {4000, 0.2f, false, 3710}, {2000, 0, false, 1800},  // lifted off: it decays
+      {3000, -1, false, 0},  // the brake pedal's wheel pass sets it to 0
+      {3000, 1, true, 0},    // and so does the handbrake's, throttle or not
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "from " << c.before << ", throttle " << c.throttle
@@ -174,8 +171,8 @@ TEST(BikeFormula, OverturnWatchCountsPitchPastSixtyDegreesAsItCountsRoll) {
     int ticks;  // frame times added by one call
   };
   const Case cases[] = {
-      {0, 0, 0},   {45, 0, 0},  {59, 0, 0},  {61, 0, 1},  {75, 0, 1},  {89, 0, 1},
-      {-59, 0, 0}, {-61, 0, 1}, {-89, 0, 1}, {0, 90, 1},  {75, 90, 2}, {-75, 180, 2},
+      {0, 0, 0},   {45, 0, 0},  {59, 0, 0},  {61, 0, 1}, {75, 0, 1},  {89, 0, 1},
+      {-59, 0, 0}, {-61, 0, 1}, {-89, 0, 1}, {0, 90, 1}, {75, 90, 2}, {-75, 180, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << ", roll " << c.roll);
