@@ -271,32 +271,38 @@ TEST_F(ShippedCatalogueTest, CategoriesFeelDifferent) {
   const auto power = [](const VehicleSpec& v) { return v.bike.bikePower; };
   const auto firstGear = [](const VehicleSpec& v) { return v.bike.gears[1]; };
   const auto stiffness = [](const VehicleSpec& v) { return v.bike.stiffness; };
-  const auto springs = [](const VehicleSpec& v) { return v.bike.springs; };
+  // Per kilogram of body: the springs carry bodies of very different weights.
+  const auto springs = [](const VehicleSpec& v) { return v.bike.springs / v.mass; };
   const auto boost = [](const VehicleSpec& v) { return v.bike.shiftPower; };
   const auto radius = [](const VehicleSpec& v) { return v.wheel.Radius; };
   const auto height = [](const VehicleSpec& v) { return v.model.groundClearance + v.model.bodyHeight; };
   const auto length = [](const VehicleSpec& v) { return v.model.bodyLength; };
   const BikeTuning defaults;
 
-  // Hill cars: strong low gears, grip, soft springs, big wheels, tall; a lower top speed.
-  EXPECT_GT(Mean(1, power), Mean(3, power));
+  // Hill cars: strong low gears and the most grip rather than engine torque, soft springs, big
+  // wheels, tall; a lower top speed.
+  EXPECT_LT(Mean(1, power), Mean(3, power));
   EXPECT_GT(Mean(1, firstGear), defaults.gears[1]);
   EXPECT_GT(Mean(1, stiffness), Mean(3, stiffness));
-  EXPECT_LT(Mean(1, springs), defaults.springs);
+  EXPECT_LT(Mean(1, springs), Mean(3, springs));
   EXPECT_GT(Mean(1, radius), Mean(3, radius));
   EXPECT_GT(Mean(1, height), Mean(3, height));
   for (const VehicleSpec* v : In(1)) EXPECT_LT(v->bike.LimitForwardSpeed, 200) << v->name;
-  // Sports cars: more power and boost on longer ratios, the full top speed, low and stiff.
+  // Sports cars: more power and boost on longer ratios, the highest top speeds (the fastest over
+  // 220 km/h, a limit of 305.6 speed units), low and stiff.
   EXPECT_GT(Mean(2, power), Mean(3, power));
   EXPECT_GT(Mean(2, boost), Mean(3, boost));
   EXPECT_LT(Mean(2, firstGear), defaults.gears[1]);
-  EXPECT_GT(Mean(2, springs), defaults.springs);
+  EXPECT_GT(Mean(2, springs), Mean(3, springs));
   EXPECT_LT(Mean(2, height), Mean(3, height));
-  for (const VehicleSpec* v : In(2)) EXPECT_EQ(v->bike.LimitForwardSpeed, 220) << v->name;
+  float sedanLimit = 0;
+  for (const VehicleSpec* v : In(3)) sedanLimit = std::max(sedanLimit, v->bike.LimitForwardSpeed);
+  for (const VehicleSpec* v : In(2)) EXPECT_GT(v->bike.LimitForwardSpeed, sedanLimit) << v->name;
+  EXPECT_GT(In(2).back()->bike.LimitForwardSpeed, 220 / 3.6f * 5);
   // Sedans: near the defaults, and the longest bodies.
   EXPECT_NEAR(Mean(3, power), defaults.bikePower, 15);
   EXPECT_GT(Mean(3, length), Mean(2, length));
-  for (const VehicleSpec& v : catalogue_->all()) EXPECT_LE(v.bike.LimitForwardSpeed, 220) << v.name;
+  for (const VehicleSpec* v : In(3)) EXPECT_GE(v->bike.LimitForwardSpeed, 200) << v->name;
 
   // Within a category later vehicles are a little stronger.
   for (int c = 1; c <= 3; ++c) {

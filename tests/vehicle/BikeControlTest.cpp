@@ -27,13 +27,13 @@ struct LaunchCase {
 };
 
 TEST(BikeControlDrive, FullThrottleFromRestReachesAHighGearAndABelievableSpeed) {
-  // Off the line the rear tyre is at its grip limit and the heavy front wheel has to be spun up as
-  // well, so grip, weight and a light front wheel decide the launch; the speed limit caps hill cars.
+  // Off the line the rear tyre is at its grip limit; from second gear on the engine's torque
+  // decides. Within 10 s hill cars reach their speed limit, the rest fifth gear.
   const LaunchCase cases[] = {
-      {1, 1, 3, 115, 165},                         // hill cars: limit 160 to 190
-      {1, 15, 4, 165, 195}, {2, 1, 3, 150, 225},   // sports cars: light wheels, most grip: fastest
-      {2, 10, 4, 180, 225}, {3, 1, 3, 100, 200},   // sedans: limit 195 to 215
-      {3, 10, 3, 115, 220},
+      {1, 1, 4, 150, 165},                        // hill cars: limit 160 to 195
+      {1, 15, 5, 185, 200}, {2, 1, 5, 185, 230},  // sports cars: the most power: fastest
+      {2, 10, 5, 210, 250}, {3, 1, 5, 170, 200},  // sedans: limit 222 to 270
+      {3, 10, 5, 190, 225},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "vehicle " << c.category << "/" << c.number);
@@ -243,7 +243,9 @@ TEST(BikeControlDrive, HandbrakeSetsTheRearGripFromTheSlipDivisorAndLeavesTheFro
 TEST(BikeControlDrive, BothWheelsInTheAirPushDownTwicePerStepAndLandingRestoresTheBody) {
   VehicleWorld w(CatalogueEntry(3, 1));
   w.Frames(30);
-  w.root().SetPosition(w.root().position() + Vec3{0, 30, 0});
+  // Dropped from 30 m the sedan lands at 35 m/s, 0.7 m a step, and its body meets the ground in
+  // the same step as its wheels; from 20 m the wheels take the landing.
+  w.root().SetPosition(w.root().position() + Vec3{0, 20, 0});
   w.Steps(3);
   ASSERT_FALSE(w.front().isGrounded());
   ASSERT_FALSE(w.rear().isGrounded());

@@ -222,8 +222,10 @@ TEST(BikeEffects, VisibleWheelsSpinWithTheRpmAndStopUnderTheBrake) {
   w.Steps(1);
   const float held = w.bike().w_rotate;
   w.Steps(5);
-  // Braked, the angle is reset to the held one every step before the (near zero) spin.
-  EXPECT_NEAR(Mathf::DeltaAngle(held, rear.rotation), 0.0f, 20.0f);
+  // Braked, the angle is reset to the held one every step before that step's spin is added, so
+  // the visible wheel never runs on with the turns of the steps before.
+  const float spin = Time::kFixedDeltaTime * w.rear().rpm() * 6;
+  EXPECT_NEAR(Mathf::DeltaAngle(Mathf::Repeat(held + spin, 360), rear.rotation), 0.0f, 0.01f);
 }
 
 TEST(BikeEffects, BoostSoundAndFlamesFadeInWhileBoostingAndTheSoundStopsAtZero) {
