@@ -322,6 +322,12 @@ void BM_RenderPoses(benchmark::State& state) {
   e.input().SetAxis("Vertical", 1);
   for (int i = 0; i < 61; ++i) e.Frame(1.0 / 60.0);  // a second on the throttle
   Transform& player = e.FindWithTag("Player")->transform;
+  const Vec3 physics = player.position();
+  Vec3 drawn;
+  {
+    RenderPoseScope poses(e);
+    drawn = player.position();
+  }
   long allocations = 0;
   for (auto _ : state) {
     long at = test::AllocationCount();
@@ -337,6 +343,7 @@ void BM_RenderPoses(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / state.iterations());
   state.counters["alpha"] = e.time().interpolationAlpha();
+  state.counters["vehicle_drawn_behind_m"] = (physics - drawn).Length();
 }
 BENCHMARK(BM_RenderPoses)->ArgNames({"bodies"})->Arg(0)->Arg(100)->Unit(benchmark::kNanosecond);
 
