@@ -22,7 +22,11 @@ float KitCamera::WantedHeading() const {
   Vec3 position;
   Quat rotation;
   engine().RenderPose(*target, position, rotation);
-  float heading = rotation.EulerAngles().y;
+  return WantedHeading(rotation);
+}
+
+float KitCamera::WantedHeading(const Quat& targetRotation) const {
+  float heading = targetRotation.EulerAngles().y;
   return sideView ? heading - 90.0f : heading;
 }
 
@@ -35,7 +39,7 @@ void KitCamera::LateUpdate() {
   Vec3 targetPos;
   Quat targetRot;
   engine().RenderPose(*target, targetPos, targetRot);
-  float heading = LerpAngle(self.eulerAngles().y, WantedHeading(), rotationDamping * dt);
+  float heading = LerpAngle(self.eulerAngles().y, WantedHeading(targetRot), rotationDamping * dt);
   float y = Lerp(self.position().y, targetPos.y + height, heightDamping * dt);
   Vec3 back = Quat::Euler(0, heading, 0) * Vec3::Forward() * distance;
   Vec3 p = targetPos - back;

@@ -1,6 +1,7 @@
 // The racing kit's chase camera: stays `distance` behind and `height` above its target as it is
-// drawn (Engine::RenderPose), easing its heading and height towards the target's, and looks at it. While `sideView` is set it
-// swings round to watch the target from its left side (wanted heading = target heading - 90).
+// drawn (Engine::RenderPose), easing its heading and height towards the target's, and looks at
+// it. While `sideView` is set it swings round to watch the target from its left side (wanted
+// heading = target heading - 90).
 //
 // It also carries the five drive-button operations a scene may bind on it; the kit does not know
 // what they drive, so it forwards them to `driveHook`, which the game sets (nothing happens
@@ -51,6 +52,7 @@ class KitCamera : public Component {
   void OnDestroy() override;
 
  private:
+  float WantedHeading(const Quat& targetRotation) const;
   void Forward(KitDriveButton button, float value) {
     if (driveHook) driveHook(button, value);
   }

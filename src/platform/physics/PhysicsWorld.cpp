@@ -376,7 +376,8 @@ void PhysicsWorld::Impl::WriteBack(Rigidbody::Impl* b) {
 
 // ---------------------------------------------------------------- drawing between steps
 
-bool PhysicsWorld::Impl::RenderPoseOf(const Rigidbody::Impl* b, float alpha, Vec3& position, Quat& rotation) const {
+bool PhysicsWorld::Impl::RenderPoseOf(const Rigidbody::Impl* b, float alpha, Vec3& position,
+                                      Quat& rotation) const {
   if (b->fromPos == b->lastPos && b->fromRot == b->lastRot) return false;
   const Transform& t = b->rb->transform();
   if (!(t.position() == b->lastPos && t.rotation() == b->lastRot)) return false;
@@ -392,7 +393,8 @@ namespace {
 const Rigidbody* CarryingBody(const Transform& t) {
   const Rigidbody* found = nullptr;
   for (const Transform* level = &t; level; level = level->parent())
-    if (const Rigidbody* rb = level->gameObject().GetComponent<Rigidbody>(); rb && rb->impl() && rb->impl()->inWorld())
+    if (const Rigidbody* rb = level->gameObject().GetComponent<Rigidbody>();
+        rb && rb->impl() && rb->impl()->inWorld())
       found = rb;
   return found;
 }

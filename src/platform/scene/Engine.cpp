@@ -420,8 +420,8 @@ void Engine::Frame(double realDt) {
     time_.inFixedStep_ = false;
     ++steps;
   }
-  time_.interpolationAlpha_ = static_cast<float>(
-      std::clamp((time_.time_ - time_.fixedTime_) / Time::kFixedDeltaTime, 0.0, 1.0));
+  time_.interpolationAlpha_ =
+      static_cast<float>(std::clamp((time_.time_ - time_.fixedTime_) / Time::kFixedDeltaTime, 0.0, 1.0));
   RunStarts();
 
   // 6. updates

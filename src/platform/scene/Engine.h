@@ -66,7 +66,8 @@ class FixedStepSystem {
   virtual void EndRenderPoses() {}
   // Where `t` is drawn this frame, when the system moves it (it is or rides on a body that moved
   // in the last step); false: it is drawn where it is.
-  virtual bool RenderPose(const Transform& /*t*/, float /*alpha*/, Vec3& /*position*/, Quat& /*rotation*/) const {
+  virtual bool RenderPose(const Transform& /*t*/, float /*alpha*/, Vec3& /*position*/,
+                          Quat& /*rotation*/) const {
     return false;
   }
 };
@@ -169,7 +170,6 @@ class Engine {
   // two physics states (Time::interpolationAlpha); otherwise where it is. A camera that follows
   // a body reads this, so that it moves with the body as drawn; game logic reads the transform.
   void RenderPose(const Transform& t, Vec3& position, Quat& rotation) const;
-  bool renderPosesApplied() const { return renderPoseDepth_ > 0; }
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 

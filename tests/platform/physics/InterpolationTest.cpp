@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "support/AllocationCounter.h"
 #include "platform/physics/PhysicsFixture.h"
+#include "support/AllocationCounter.h"
 
 namespace sw {
 namespace {
@@ -141,7 +141,8 @@ TEST_P(Placement, IsNotSmearedFromTheOldPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Placement,
-                         ::testing::Values(PlaceCase{"ByItsTransform", false}, PlaceCase{"PutDownKinematic", true}),
+                         ::testing::Values(PlaceCase{"ByItsTransform", false},
+                                           PlaceCase{"PutDownKinematic", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Writes down what game logic reads of a body in each phase.
@@ -158,9 +159,9 @@ class Reader : public Component {
     Rigidbody& rb = *GetComponent<Rigidbody>();
     const Transform& t = transform();
     Vec3 child = t.GetChild(0)->position();
-    for (float f : {t.localPosition.x, t.localPosition.y, t.localPosition.z, t.localRotation.x, t.localRotation.y,
-                    t.localRotation.z, t.localRotation.w, child.x, child.y, child.z, rb.velocity().x,
-                    rb.velocity().z, rb.angularVelocity().y})
+    for (float f : {t.localPosition.x, t.localPosition.y, t.localPosition.z, t.localRotation.x,
+                    t.localRotation.y, t.localRotation.z, t.localRotation.w, child.x, child.y, child.z,
+                    rb.velocity().x, rb.velocity().z, rb.angularVelocity().y})
       seen.push_back(f);
   }
 };
