@@ -14,7 +14,7 @@ namespace {
 
 const Color kWhite{1, 1, 1, 1};
 const Color kAxle{0.12f, 0.12f, 0.13f, 1};
-const Color kGlass{0.16f, 0.22f, 0.28f, 0.55f};  // see-through: the rider shows inside
+const Color kGlass{0.32f, 0.42f, 0.52f, 0.38f};  // see-through: the rider shows inside
 const Color kLens{0.92f, 0.94f, 0.97f, 1};
 const Color kSteeringWheel{0.1f, 0.1f, 0.1f, 1};
 const Color kBrakeRed{1, 0.05f, 0.05f, 1};
@@ -237,7 +237,7 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
 
   // Boost flames at the exhaust, and the skid effect that each wheel copies on first contact.
   BikeParticles bp;
-  const float exhaustY = bodyBottom + 0.1f;
+  const float exhaustY = lay.exhaustY;  // at the pipes' ends
   ParticleSystem* flames[2];
   for (int i = 0; i < 2; ++i) {
     GameObject* go = Child(engine, rt, i == 0 ? "ShiftParticle1" : "ShiftParticle2",

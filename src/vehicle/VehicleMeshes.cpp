@@ -26,7 +26,7 @@ const Color kRimSilver{0.8f, 0.81f, 0.84f, 1};
 const Color kRimSteel{0.55f, 0.56f, 0.58f, 1};
 // The paint multiplies these: the floor under the cabin reads as interior, the bed as a liner.
 const Color kCabinFloor{0.2f, 0.2f, 0.2f, 1};
-const Color kBedFloor{0.42f, 0.42f, 0.42f, 1};
+const Color kBedFloor{0.3f, 0.3f, 0.3f, 1};
 constexpr float kSill = 0.03f;  // chamfer of the lower body's bottom edge and the arches' edges
 
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
@@ -39,6 +39,7 @@ struct Style {
   float rakeFront;    // windscreen run along z
   float rakeRear;     // rear window run along z
   float frontExtend;  // the windscreen's base ahead of the cabin box
+  float rearExtend;   // the rear window's base behind it
   float seatAt;       // the driver's place between the roof's rear (0) and front (1) edges
   float archGap;      // room above the tyre
   int doors;
@@ -54,13 +55,13 @@ struct Style {
 Style StyleOf(int category) {
   switch (category) {
     case 1:  // hill cars: square, high, big treaded wheels, open bed
-      return {0.05f, 0.06f, 0.35f, 0.08f, 0.0f, 0.5f, 0.1f, 2, true,  true,  true, false,
+      return {0.05f, 0.06f, 0.35f, 0.08f, 0.0f, 0.0f, 0.5f, 0.1f, 2, true,  true,  true, false,
               0.55f, 6,     true,  true, 0.2f, 0.2f, 0.12f, 0.24f, 0.04f, 0.0f};
     case 2:  // sports cars: low, wide, long falling bonnet, fastback
-      return {0.11f, 0.2f, 1.6f, 1.1f, 0.15f, 0.5f, 0.04f, 2, false, false, false, true,
+      return {0.11f, 0.2f, 1.6f, 1.6f, 0.15f, 0.3f, 0.5f, 0.04f, 2, false, false, false, true,
               0.7f, 5,     false, false, 0.36f, 0.09f, 0.38f, 0.07f, 0.08f, 0.06f};
     default:  // sedans: three boxes, four doors
-      return {0.08f, 0.14f, 0.9f, 0.8f, 0.0f, 0.62f, 0.06f, 4, false, false, false, false,
+      return {0.08f, 0.14f, 0.9f, 0.8f, 0.0f, 0.0f, 0.62f, 0.06f, 4, false, false, false, false,
               0.62f, 6,     false, false, 0.3f, 0.13f, 0.3f, 0.13f, 0.06f, 0.05f};
   }
 }
@@ -220,7 +221,7 @@ uint32_t Vertex(Mesh& m, const Vec3& p, const Vec3& n, const Color& c) {
 // with spokes, so that its turning shows.
 std::shared_ptr<Mesh> WheelMesh(const Style& st, float radius, float width, const Color& rimColor, bool left) {
   auto m = std::make_shared<Mesh>();
-  const int n = 12;
+  const int n = 10;
   const float h = width * 0.5f;
   const float rim = radius * st.rimRatio;
   auto dir = [n](int i) {
@@ -281,7 +282,7 @@ VehicleModelMeshes BuildVehicleModelMeshes(const VehicleSpec& entry) {
   // The cabin: its glass starts on the lower body's top and ends under the collider's roof.
   const float yB = yT, yR = md.cabinOffset.y + md.cabinSize.y * 0.5f;
   const float cabH = std::max(yR - yB, 0.2f);
-  const float zRB = md.cabinOffset.z - md.cabinSize.z * 0.5f;
+  const float zRB = std::max(md.cabinOffset.z - md.cabinSize.z * 0.5f - st.rearExtend, -L2 + 0.4f);
   const float zFB = std::min(md.cabinOffset.z + md.cabinSize.z * 0.5f + st.frontExtend, L2 - 0.3f);
   const float zRF = zFB - std::min(st.rakeFront * cabH, (zFB - zRB) * 0.55f);
   const float zRR = std::min(zRB + st.rakeRear * cabH, zRF - 0.2f);
@@ -292,8 +293,7 @@ VehicleModelMeshes BuildVehicleModelMeshes(const VehicleSpec& entry) {
   // ---- the lower body, lofted through its cross-sections
   Profile bottom, notch, plan, top, chamfer;
   const float aR = md.rearAxleZ, aF = md.frontAxleZ;
-  bottom.knots = {{-L2, yOver}, {aR - archHalf, yOver}, {aR - archHalf, yb},
-                  {aF + archHalf, yb}, {aF + archHalf, yOver}, {L2, yOver}};
+  bottom.knots = {{-L2, yOver}, {aR, yOver}, {aR, yb}, {aF, yb}, {aF, yOver}, {L2, yOver}};
   for (float a : {aR, aF}) {
     const float k[] = {a - archHalf, a - archHalf * 0.55f, a + archHalf * 0.55f, a + archHalf};
     notch.knots.insert(notch.knots.end(), {{k[0], 0}, {k[0], archLow}, {k[1], archTop}, {k[2], archTop},
@@ -356,17 +356,40 @@ VehicleModelMeshes BuildVehicleModelMeshes(const VehicleSpec& entry) {
   Mesh& P = *paint;
   Mesh& T = *trimMesh;
 
-  for (size_t k = 0; k + 1 < stations.size(); ++k) {
-    const auto a = Section(stations[k]);
-    const auto b = Section(stations[k + 1]);
-    const float mid = (stations[k].z + stations[k + 1].z) * 0.5f;
-    Color topColor = kWhite;
-    if (mid > zRB && mid < zFB) topColor = kCabinFloor;
-    if (st.bed && mid < zRB) topColor = kBedFloor;
-    for (int i = 0; i < kSectionPoints; ++i) {
-      const int j = (i + 1) % kSectionPoints;
-      Face(P, a[static_cast<size_t>(i)], a[static_cast<size_t>(j)], b[static_cast<size_t>(j)],
-           b[static_cast<size_t>(i)], i == 6 ? topColor : kWhite);
+  // Each edge of the section swept from station to station; where it runs straight on through
+  // several stations (the sides between the arches, the floor, a flat bonnet) one long face.
+  std::vector<std::array<Vec3, kSectionPoints>> sections;
+  for (const Station& s : stations) sections.push_back(Section(s));
+  auto topColorAt = [&](float z) {
+    if (z > zRB && z < zFB) return kCabinFloor;
+    if (st.bed && z < zRB) return kBedFloor;
+    return kWhite;
+  };
+  for (size_t i = 0; i < kSectionPoints; ++i) {
+    const size_t j = (i + 1) % kSectionPoints;
+    // Whether the face from station k0 to k1 passes through every station between them.
+    auto straight = [&](size_t k0, size_t k1) {
+      for (size_t e : {i, j}) {
+        const Vec3 p0 = sections[k0][e], p1 = sections[k1][e];
+        for (size_t m = k0 + 1; m < k1; ++m) {
+          const Vec3 p = sections[m][e];
+          if (std::fabs(p1.z - p0.z) < 1e-6f) {
+            if ((p - p0).SqrLength() > 1e-10f || (p - p1).SqrLength() > 1e-10f) return false;
+            continue;
+          }
+          if ((p - Lerp(p0, p1, (p.z - p0.z) / (p1.z - p0.z))).SqrLength() > 1e-8f) return false;
+        }
+      }
+      return true;
+    };
+    for (size_t k = 0; k + 1 < sections.size();) {
+      size_t end = k + 1;
+      const Color c = i == 6 ? topColorAt((stations[k].z + stations[end].z) * 0.5f) : kWhite;
+      while (end + 1 < sections.size() && straight(k, end + 1) &&
+             (i != 6 || topColorAt((stations[end].z + stations[end + 1].z) * 0.5f) == c))
+        ++end;
+      Face(P, sections[k][i], sections[k][j], sections[end][j], sections[end][i], c);
+      k = end;
     }
   }
   Cap(P, stations.back(), 1);
@@ -427,9 +450,10 @@ VehicleModelMeshes BuildVehicleModelMeshes(const VehicleSpec& entry) {
 
   // ---- inside: the driver's place, the other seat, the dashboard
   VehicleModelLayout lay;
+  lay.exhaustY = yOver - 0.03f;
   constexpr float kSittingHeight = 0.81f;  // the rider from the hips to the top of the head
   const float hips =
-      std::max(yb + 0.08f, std::min(yT - 0.3f, yR - kSittingHeight - 0.1f));
+      std::max(yb + 0.1f, std::min(yT - 0.3f, yR - kSittingHeight - 0.1f));
   const float seatZ = Lerp(zRR, zRF, st.seatAt) + 0.05f;
   lay.seat = {-hb * 0.45f, hips, seatZ};
   const float wheelY = hips + 0.4f;
@@ -482,10 +506,10 @@ VehicleModelMeshes BuildVehicleModelMeshes(const VehicleSpec& entry) {
       break;
     }
   }
-  // Exhaust pipes where the boost flames come out.
+  // Exhaust pipes under the rear bumper, where the boost flames come out.
   for (float s : {-1.0f, 1.0f})
-    BoxSpan(T, {s * 0.3f * md.bodyWidth - 0.04f, yb + 0.06f, -L2 - 0.08f},
-            {s * 0.3f * md.bodyWidth + 0.04f, yb + 0.14f, -L2 + 0.15f}, kPipe);
+    BoxSpan(T, {s * 0.3f * md.bodyWidth - 0.04f, lay.exhaustY - 0.04f, -L2 - 0.08f},
+            {s * 0.3f * md.bodyWidth + 0.04f, lay.exhaustY + 0.04f, -L2 + 0.15f}, kPipe);
 
   // ---- sides: door seams and handles, arch trim, skirts
   auto shoulderAt = [&](float z) { return station(z, false).ysh; };
@@ -527,6 +551,10 @@ VehicleModelMeshes BuildVehicleModelMeshes(const VehicleSpec& entry) {
     for (float s : {-1.0f, 1.0f})
       BoxSpan(P, {s * W2, yBed, -L2}, {s * (W2 - wall), yT, zRB}, kWhite);
     BoxSpan(P, {-(W2 - wall), yBed, -L2}, {W2 - wall, yT, -L2 + 0.06f}, kWhite);
+    // Caps along the walls' tops, so the bed's outline reads from behind.
+    for (float s : {-1.0f, 1.0f})
+      BoxSpan(T, {s * (W2 + 0.005f), yT, -L2 - 0.005f}, {s * (W2 - wall - 0.005f), yT + 0.025f, zRB}, trim);
+    BoxSpan(T, {-(W2 - wall), yT, -L2 - 0.005f}, {W2 - wall, yT + 0.025f, -L2 + 0.065f}, trim);
     if (md.roofBars) {
       const float z = zRB - 0.12f, x = W2 - wall * 0.5f, topY = yR - 0.04f;
       for (float s : {-1.0f, 1.0f}) BoxSpan(T, {s * x - 0.035f, yT, z - 0.035f}, {s * x + 0.035f, topY, z + 0.035f}, trim);
@@ -538,18 +566,18 @@ VehicleModelMeshes BuildVehicleModelMeshes(const VehicleSpec& entry) {
       }
     }
   } else if (md.spoiler) {
-    const float z = -L2 + 0.2f, y = yT + 0.2f;
+    const float z = -L2 + 0.2f, y = yT + 0.12f;
     const float deck = top.At(z, false);
     for (float s : {-1.0f, 1.0f})
       BoxSpan(T, {s * 0.55f * W2 - 0.03f, deck - 0.02f, z - 0.06f}, {s * 0.55f * W2 + 0.03f, y, z + 0.06f}, trim);
-    BoxSpan(T, {-0.92f * W2, y, z - 0.16f}, {0.92f * W2, y + 0.05f, z + 0.16f}, trim);
+    BoxSpan(T, {-0.92f * W2, y, z - 0.16f}, {0.92f * W2, y + 0.04f, z + 0.16f}, trim);
   }
 
   // ---- lamps: the headlights' glass (their night glow is a part of its own), brake-light sizes
   auto lamp = std::make_shared<Mesh>();
   if (st.roundHeadlights) {
     const float r = st.headlightW * 0.5f;
-    const int n = 10;
+    const int n = 8;
     for (int i = 0; i < n; ++i) {
       float a0 = 2 * kPi * static_cast<float>(i) / n, a1 = 2 * kPi * static_cast<float>(i + 1) / n;
       const Vec3 p0{std::cos(a0) * r, std::sin(a0) * r, 0}, p1{std::cos(a1) * r, std::sin(a1) * r, 0};
@@ -580,6 +608,7 @@ VehicleModelMeshes BuildVehicleModelMeshes(const VehicleSpec& entry) {
   lay.steeringWheel.y -= h0;
   lay.roofY -= h0;
   lay.beltY -= h0;
+  lay.exhaustY -= h0;
   out.paint = paint;
   out.trim = trimMesh;
   out.glass = glass;

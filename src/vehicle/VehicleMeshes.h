@@ -24,6 +24,7 @@ struct VehicleModelLayout {
   Vec3 steeringWheel;      // its centre, in front of the driver's chest
   float roofY = 0;         // the top of the cabin roof
   float beltY = 0;         // where the cabin's glass starts, the top of the lower body
+  float exhaustY = 0;      // the exhaust pipes' height, under the rear bumper
   Vec3 headlightSize;      // extents of one headlight (also the size of its night glow)
   Vec3 brakeLightSize;     // extents of one brake light
 };
