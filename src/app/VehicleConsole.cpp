@@ -1,5 +1,5 @@
-// `print vehicle`: the player's vehicle as one JSON line. `camera YAW PITCH DISTANCE`: the main
-// camera placed round the player's vehicle (pictures of the models from set sides).
+// `print vehicle`: the player's vehicle as one JSON line. `camera YAW PITCH DISTANCE [FOV]`: the
+// main camera placed round the player's vehicle (pictures of the models from set sides).
 #include "app/VehicleConsole.h"
 
 #include "platform/render/Camera.h"
@@ -12,13 +12,14 @@ void AddVehicleConsole(Console& console) {
   console.AddCommand(
       "camera",
       [](const Command& c, int& col) -> std::string {
-        if (c.args.size() != 3) return "usage: camera YAW PITCH DISTANCE";
-        for (size_t i = 0; i < 3; ++i) {
+        if (c.args.size() < 3 || c.args.size() > 4) return "usage: camera YAW PITCH DISTANCE [FIELD_OF_VIEW]";
+        for (size_t i = 0; i < c.args.size(); ++i) {
           auto v = ParseFloat(c.args[i].text);
-          if (!v || (i == 2 && *v <= 0)) {
+          if (!v || (i == 2 && *v <= 0) || (i == 3 && (*v < 1 || *v > 170))) {
             col = c.args[i].column;
-            return i == 2 ? "expected a distance in metres > 0, found '" + c.args[i].text + "'"
-                          : "expected an angle in degrees, found '" + c.args[i].text + "'";
+            if (i == 2) return "expected a distance in metres > 0, found '" + c.args[i].text + "'";
+            if (i == 3) return "expected a field of view from 1 to 170 degrees, found '" + c.args[i].text + "'";
+            return "expected an angle in degrees, found '" + c.args[i].text + "'";
           }
         }
         return "";
@@ -39,6 +40,8 @@ void AddVehicleConsole(Console& console) {
         const Vec3 dir = heading * (Quat::Euler(-pitch, yaw, 0) * Vec3::Forward());
         cam->transform.SetPosition(target + dir * distance);
         cam->transform.LookAt(target);
+        if (c.args.size() == 4)
+          if (auto* camera = cam->GetComponent<Camera>()) camera->fieldOfView = *ParseFloat(c.args[3].text);
         con.Emit(JsonObject().Add("event", "camera").Add("yaw", yaw).Add("pitch", pitch).Add("distance", distance));
         return true;
       });

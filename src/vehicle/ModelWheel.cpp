@@ -6,12 +6,22 @@
 namespace sw {
 
 void ModelWheel::LateUpdate() {
-  float steerAngle = 0;
-  if (steers && control && !control->destroyed())
-    if (const WheelCollider* c = control->wheels[0].collider) steerAngle = c->steerAngle;
-  // Steering turns the wheel about the vehicle's up axis, the spin about its own axle after it.
+  float steerAngle = 0, wheelie = 0;
+  if (control && !control->destroyed()) {
+    if (steers)
+      if (const WheelCollider* c = control->wheels[0].collider) steerAngle = c->steerAngle;
+    wheelie = control->Wheelie;
+  }
+  // The body's wheelie pitch, as the controller turns MainBody.
+  const Quat pitch = Quat::AngleAxis(-wheelie, Vec3::Right());
+  Transform& t = transform();
+  if (const Transform* axle = t.parent()) {
+    const Vec3 onAxle = axle->localPosition + rest;
+    t.localPosition = pivot + pitch * (onAxle - pivot) - axle->localPosition;
+  }
+  // Steering turns the wheel about the body's up axis, the spin about its own axle after it.
   const Quat spinTurn = spin ? spin->localRotation : Quat::Identity();
-  transform().localRotation = Quat::AngleAxis(steerAngle, Vec3::Up()) * spinTurn;
+  t.localRotation = pitch * Quat::AngleAxis(steerAngle, Vec3::Up()) * spinTurn;
 }
 
 void ModelWheel::OnCloned(const CloneMap& map) {

@@ -136,10 +136,12 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
         {m.bodyWidth, overhangHeight, rear + halfLength});
   Box(colliders, local(m.cabinOffset), m.cabinSize);
 
-  // Visual body: a few meshes in the root's frame, one per material (see VehicleMeshes.h).
+  // Visual body: a few meshes, one per material (see VehicleMeshes.h), in the frame of MainBody,
+  // which the controller leans and pitches about its origin on the rear axle.
   const VehicleModelMeshes model = BuildVehicleModelMeshes(entry);
   const VehicleModelLayout& lay = model.layout;
-  GameObject* mainBody = Child(engine, rt, "MainBody", {});
+  auto inBody = [&](const Vec3& rootFrame) { return rootFrame - model.origin; };
+  GameObject* mainBody = Child(engine, rt, "MainBody", model.origin);
   parts.mainBody = &mainBody->transform;
   Transform& mb = mainBody->transform;
   GameObject* paintObject = m.paintOnModelRoot ? mainBody : Child(engine, mb, "Body", {});
@@ -151,7 +153,7 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
   for (size_t i = 0; i < m.brakeLights.size(); ++i) {
     // A hair behind the tail so that the lamp shows on the body's rear face.
     GameObject* go = Child(engine, mb, i == 0 ? "BrakeLightLeft" : "BrakeLightRight",
-                           local(m.brakeLights[i]) + Vec3{0, 0, -0.01f});
+                           inBody(local(m.brakeLights[i])) + Vec3{0, 0, -0.01f});
     Part(go, ModelShape::Box, lay.brakeLightSize, kBrakeRed);
     auto* light = go->AddComponent<Light>();
     light->type = LightType::Point;
@@ -167,7 +169,7 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
   for (size_t i = 0; i < m.headlights.size(); ++i) {
     // The glow sits just in front of the lens, which shows by day.
     GameObject* go = Child(engine, heads->transform, i == 0 ? "HeadlightLeft" : "HeadlightRight",
-                           local(m.headlights[i]) + Vec3{0, 0, 0.012f});
+                           inBody(local(m.headlights[i])) + Vec3{0, 0, 0.012f});
     go->transform.localRotation = Quat::Euler(8, 0, 0);  // aimed a little down the road
     MeshPart(go, model.headlight, kHeadWhite, 0.9f);
     auto* light = go->AddComponent<Light>();
@@ -187,9 +189,9 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
   parts.bikeSteer = &steerWheel->transform;
   std::vector<Transform*> views;
   views.push_back(
-      &Child(engine, mb, "CameraBehind", {0, m.bodyHeight + 1.8f, -halfLength - 4.5f})->transform);
+      &Child(engine, mb, "CameraBehind", inBody({0, m.bodyHeight + 1.8f, -halfLength - 4.5f}))->transform);
   views.push_back(
-      &Child(engine, mb, "CameraSide", {m.bodyWidth * 0.5f + 4.5f, m.bodyHeight + 1.0f, 0})->transform);
+      &Child(engine, mb, "CameraSide", inBody({m.bodyWidth * 0.5f + 4.5f, m.bodyHeight + 1.0f, 0}))->transform);
 
   // Wheels: the wheel object starts where the wheel collider will hang at rest, half way into
   // the suspension travel; the axle then settles it onto the ground as the suspension works.
@@ -212,6 +214,8 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
       auto* turn = deco->AddComponent<ModelWheel>();
       turn->spin = &wheel->transform;
       turn->steers = slot == 0;
+      turn->rest = {x, 0, 0};
+      turn->pivot = model.origin;
       visible[slot + static_cast<size_t>(side)] = turn;
       parts.sideWheels[slot + static_cast<size_t>(side)] = deco;
     }

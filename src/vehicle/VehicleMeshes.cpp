@@ -599,16 +599,19 @@ VehicleModelMeshes BuildVehicleModelMeshes(const VehicleSpec& entry) {
   const Color rimColor = entry.category == 1 ? kRimSteel : kRimSilver;
 
   VehicleModelMeshes out;
-  // Into the root's frame.
+  // Into the body's frame: its origin on the rear axle at the wheels' height, so that the body
+  // pitches up in a wheelie about where the rear wheels touch.
+  out.origin = {0, R - h0, md.rearAxleZ};
+  const Vec3 shift = out.origin + Vec3{0, h0, 0};
   for (Mesh* m : {&P, &T, glass.get(), lenses.get()}) {
-    for (Vec3& p : m->positions) p.y -= h0;
+    for (Vec3& p : m->positions) p -= shift;
     m->MarkChanged();
   }
-  lay.seat.y -= h0;
-  lay.steeringWheel.y -= h0;
-  lay.roofY -= h0;
-  lay.beltY -= h0;
-  lay.exhaustY -= h0;
+  lay.seat -= shift;
+  lay.steeringWheel -= shift;
+  lay.roofY -= shift.y;
+  lay.beltY -= shift.y;
+  lay.exhaustY -= h0;  // the pipes' flames ride on the root
   out.paint = paint;
   out.trim = trimMesh;
   out.glass = glass;

@@ -74,7 +74,8 @@ TEST_P(EveryModel, BuildsCheapInsideItsCollidersWithThePaintOnTheBodyAndTheRider
   ASSERT_TRUE(w.errors.empty()) << w.errors[0];
   GameObject* player = BuildRider(w.engine(), *w.car.root, *w.car.mainBody, w.errors);
   ASSERT_TRUE(w.errors.empty()) << w.errors[0];
-  const Transform& body = *w.car.mainBody;  // the models' frame, level at rest
+  const Transform& body = *w.car.mainBody;  // the meshes' frame, level at rest
+  EXPECT_EQ(body.localPosition, BuildVehicleModelMeshes(entry).origin);
 
   // About twenty draws and a thousand-odd triangles, rider and wheels included.
   std::vector<ModelPart*> parts;
@@ -103,7 +104,8 @@ TEST_P(EveryModel, BuildsCheapInsideItsCollidersWithThePaintOnTheBodyAndTheRider
   EXPECT_EQ(&w.car.paintPart->transform, entry.model.paintOnModelRoot ? w.car.mainBody
                                                                         : w.car.mainBody->Find("Body"));
 
-  // Every vertex of the body, trim, glass and lamps within a hand's breadth of the colliders.
+  // Every vertex of the body, trim, glass and lamps within a hand's breadth of the colliders
+  // (which are in the root's frame).
   std::vector<BoxCollider*> boxes;
   w.car.root->transform.Find("Colliders")->gameObject().GetComponentsInChildren(boxes);
   ASSERT_FALSE(boxes.empty());
@@ -112,7 +114,7 @@ TEST_P(EveryModel, BuildsCheapInsideItsCollidersWithThePaintOnTheBodyAndTheRider
     float worst = 0;
     Vec3 where;
     for (const Vec3& v : m->positions)
-      if (float d = DistanceToBoxes(v, boxes); d > worst) {
+      if (float d = DistanceToBoxes(v + model.origin, boxes); d > worst) {
         worst = d;
         where = v;
       }
@@ -126,7 +128,7 @@ TEST_P(EveryModel, BuildsCheapInsideItsCollidersWithThePaintOnTheBodyAndTheRider
   std::vector<ModelPart*> riderParts;
   player->GetComponentsInChildren(riderParts, true);
   ASSERT_GE(riderParts.size(), 6u);
-  const float floorY = entry.model.groundClearance - VehicleBuilder::RootHeight(entry);
+  const float floorY = entry.model.groundClearance - VehicleBuilder::RootHeight(entry) - model.origin.y;
   for (const ModelPart* p : riderParts)
     for (const Vec3& world : Corners(p->transform(), p->size)) {
       const Vec3 c = body.InverseTransformPoint(world);
@@ -204,6 +206,29 @@ TEST_P(VisibleWheels, RollTheWayTheVehicleGoesAndSteerWithThePhysicsWheel) {
     const Vec3 axle = w.car.sideWheels[i]->transform.rotation() * Vec3::Right();
     const Vec3 expected = i < 2 ? physicsAxle : root.right();
     EXPECT_GT(Vec3::Dot(axle, expected), std::cos(1.0f * 3.14159265f / 180)) << "steer " << steerAngle;
+  }
+}
+
+// In a wheelie the body pitches up about the rear axle: the wheels go with it and stay in their
+// arches, where they would otherwise stay on the road under a raised nose.
+TEST(VisibleWheels, StayInTheirArchesInAWheelie) {
+  VehicleWorld w(CatalogueEntry(2, 3));
+  ASSERT_TRUE(w.errors.empty()) << w.errors[0];
+  w.Seconds(1);
+  const Transform& body = *w.car.mainBody;
+  std::array<Vec3, 4> atRest{};
+  for (size_t i = 0; i < 4; ++i) atRest[i] = body.InverseTransformPoint(w.car.sideWheels[i]->transform.position());
+  w.bike().Wheelie = w.bike().bikeSetting.maxWheelie;
+  w.Frames(1);
+  ASSERT_GT(w.bike().Wheelie, 20.0f);
+  const Vec3 nose = body.TransformPoint({0, 0, 3}) - body.TransformPoint({0, 0, 0});
+  ASSERT_GT(nose.y, 1.0f) << "the body is not pitched up";
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(w.car.sideWheels[i]->name);
+    const Vec3 inBody = body.InverseTransformPoint(w.car.sideWheels[i]->transform.position());
+    EXPECT_LT((inBody - atRest[i]).Length(), 0.05f);
+    // Turned with the body too: its axle is the body's x axis.
+    EXPECT_GT(Vec3::Dot(w.car.sideWheels[i]->transform.rotation() * Vec3::Right(), body.right()), 0.999f);
   }
 }
 
