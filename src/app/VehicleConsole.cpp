@@ -18,7 +18,8 @@ void AddVehicleConsole(Console& console) {
           if (!v || (i == 2 && *v <= 0) || (i == 3 && (*v < 1 || *v > 170))) {
             col = c.args[i].column;
             if (i == 2) return "expected a distance in metres > 0, found '" + c.args[i].text + "'";
-            if (i == 3) return "expected a field of view from 1 to 170 degrees, found '" + c.args[i].text + "'";
+            if (i == 3)
+              return "expected a field of view from 1 to 170 degrees, found '" + c.args[i].text + "'";
             return "expected an angle in degrees, found '" + c.args[i].text + "'";
           }
         }
@@ -42,7 +43,11 @@ void AddVehicleConsole(Console& console) {
         cam->transform.LookAt(target);
         if (c.args.size() == 4)
           if (auto* camera = cam->GetComponent<Camera>()) camera->fieldOfView = *ParseFloat(c.args[3].text);
-        con.Emit(JsonObject().Add("event", "camera").Add("yaw", yaw).Add("pitch", pitch).Add("distance", distance));
+        con.Emit(JsonObject()
+                     .Add("event", "camera")
+                     .Add("yaw", yaw)
+                     .Add("pitch", pitch)
+                     .Add("distance", distance));
         return true;
       });
   console.AddPrinter("vehicle", [](Engine&, JsonObject& o, std::string& error) {

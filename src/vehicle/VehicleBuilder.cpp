@@ -188,10 +188,10 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
   MeshPart(steerWheel, SteeringWheelMesh(), kSteeringWheel, 0.3f);
   parts.bikeSteer = &steerWheel->transform;
   std::vector<Transform*> views;
-  views.push_back(
-      &Child(engine, mb, "CameraBehind", inBody({0, m.bodyHeight + 1.8f, -halfLength - 4.5f}))->transform);
-  views.push_back(
-      &Child(engine, mb, "CameraSide", inBody({m.bodyWidth * 0.5f + 4.5f, m.bodyHeight + 1.0f, 0}))->transform);
+  const Vec3 behind = inBody({0, m.bodyHeight + 1.8f, -halfLength - 4.5f});
+  const Vec3 beside = inBody({m.bodyWidth * 0.5f + 4.5f, m.bodyHeight + 1.0f, 0});
+  views.push_back(&Child(engine, mb, "CameraBehind", behind)->transform);
+  views.push_back(&Child(engine, mb, "CameraSide", beside)->transform);
 
   // Wheels: the wheel object starts where the wheel collider will hang at rest, half way into
   // the suspension travel; the axle then settles it onto the ground as the suspension works.

@@ -43,7 +43,7 @@ struct Style {
   float seatAt;       // the driver's place between the roof's rear (0) and front (1) edges
   float archGap;      // room above the tyre
   int doors;
-  bool bed, flares, bullBar, skirts;
+  bool bed, flares, skirts;
   float rimRatio;  // rim radius over tyre radius
   int spokes;
   bool tread;
@@ -55,14 +55,74 @@ struct Style {
 Style StyleOf(int category) {
   switch (category) {
     case 1:  // hill cars: square, high, big treaded wheels, open bed
-      return {0.05f, 0.06f, 0.35f, 0.08f, 0.0f, 0.0f, 0.5f, 0.1f, 2, true,  true,  true, false,
-              0.55f, 6,     true,  true, 0.2f, 0.2f, 0.12f, 0.24f, 0.04f, 0.0f};
+      return {.chamfer = 0.05f,
+              .tumble = 0.06f,
+              .rakeFront = 0.35f,
+              .rakeRear = 0.08f,
+              .frontExtend = 0,
+              .rearExtend = 0,
+              .seatAt = 0.5f,
+              .archGap = 0.1f,
+              .doors = 2,
+              .bed = true,
+              .flares = true,
+              .skirts = false,
+              .rimRatio = 0.55f,
+              .spokes = 6,
+              .tread = true,
+              .roundHeadlights = true,
+              .headlightW = 0.2f,
+              .headlightH = 0.2f,
+              .brakeW = 0.12f,
+              .brakeH = 0.24f,
+              .taperFront = 0.04f,
+              .taperRear = 0};
     case 2:  // sports cars: low, wide, long falling bonnet, fastback
-      return {0.11f, 0.2f, 1.6f, 1.6f, 0.15f, 0.3f, 0.5f, 0.04f, 2, false, false, false, true,
-              0.7f, 5,     false, false, 0.36f, 0.09f, 0.38f, 0.07f, 0.08f, 0.06f};
+      return {.chamfer = 0.11f,
+              .tumble = 0.2f,
+              .rakeFront = 1.6f,
+              .rakeRear = 1.6f,
+              .frontExtend = 0.15f,
+              .rearExtend = 0.3f,
+              .seatAt = 0.5f,
+              .archGap = 0.04f,
+              .doors = 2,
+              .bed = false,
+              .flares = false,
+              .skirts = true,
+              .rimRatio = 0.7f,
+              .spokes = 5,
+              .tread = false,
+              .roundHeadlights = false,
+              .headlightW = 0.36f,
+              .headlightH = 0.09f,
+              .brakeW = 0.38f,
+              .brakeH = 0.07f,
+              .taperFront = 0.08f,
+              .taperRear = 0.06f};
     default:  // sedans: three boxes, four doors
-      return {0.08f, 0.14f, 0.9f, 0.8f, 0.0f, 0.0f, 0.62f, 0.06f, 4, false, false, false, false,
-              0.62f, 6,     false, false, 0.3f, 0.13f, 0.3f, 0.13f, 0.06f, 0.05f};
+      return {.chamfer = 0.08f,
+              .tumble = 0.14f,
+              .rakeFront = 0.9f,
+              .rakeRear = 0.8f,
+              .frontExtend = 0,
+              .rearExtend = 0,
+              .seatAt = 0.62f,
+              .archGap = 0.06f,
+              .doors = 4,
+              .bed = false,
+              .flares = false,
+              .skirts = false,
+              .rimRatio = 0.62f,
+              .spokes = 6,
+              .tread = false,
+              .roundHeadlights = false,
+              .headlightW = 0.3f,
+              .headlightH = 0.13f,
+              .brakeW = 0.3f,
+              .brakeH = 0.13f,
+              .taperFront = 0.06f,
+              .taperRear = 0.05f};
   }
 }
 
@@ -172,14 +232,14 @@ struct Station {
 constexpr int kSectionPoints = 12;
 
 std::array<Vec3, kSectionPoints> Section(const Station& s) {
-  const std::array<Vec3, 6> r{Vec3{s.xi, s.yb, s.z},          Vec3{s.xi, s.yn, s.z},
-                              Vec3{s.xo - kSill, s.yn, s.z},  Vec3{s.xo, s.yn + kSill, s.z},
-                              Vec3{s.xo, s.ysh, s.z},         Vec3{s.xt, s.yt, s.z}};
+  const std::array<Vec3, 6> r{Vec3{s.xi, s.yb, s.z},         Vec3{s.xi, s.yn, s.z},
+                              Vec3{s.xo - kSill, s.yn, s.z}, Vec3{s.xo, s.yn + kSill, s.z},
+                              Vec3{s.xo, s.ysh, s.z},        Vec3{s.xt, s.yt, s.z}};
   auto mirror = [](Vec3 v) { return Vec3{-v.x, v.y, v.z}; };
   // Round the section anticlockwise seen from the front: along the floor to the right, up the
   // right side, across the top, down the left side.
-  return {mirror(r[0]), r[0], r[1], r[2], r[3], r[4], r[5], mirror(r[5]), mirror(r[4]), mirror(r[3]),
-          mirror(r[2]), mirror(r[1])};
+  return {mirror(r[0]), r[0],         r[1],         r[2],         r[3],         r[4],
+          r[5],         mirror(r[5]), mirror(r[4]), mirror(r[3]), mirror(r[2]), mirror(r[1])};
 }
 
 // A flat end of the lower body, looking along `facing` (+1 front, -1 rear).
@@ -219,7 +279,8 @@ uint32_t Vertex(Mesh& m, const Vec3& p, const Vec3& n, const Color& c) {
 
 // A wheel turning about x, rim on the +x side (`left` mirrors it): a treaded tyre round a rim
 // with spokes, so that its turning shows.
-std::shared_ptr<Mesh> WheelMesh(const Style& st, float radius, float width, const Color& rimColor, bool left) {
+std::shared_ptr<Mesh> WheelMesh(const Style& st, float radius, float width, const Color& rimColor,
+                                bool left) {
   auto m = std::make_shared<Mesh>();
   const int n = 10;
   const float h = width * 0.5f;
@@ -296,8 +357,9 @@ VehicleModelMeshes BuildVehicleModelMeshes(const VehicleSpec& entry) {
   bottom.knots = {{-L2, yOver}, {aR, yOver}, {aR, yb}, {aF, yb}, {aF, yOver}, {L2, yOver}};
   for (float a : {aR, aF}) {
     const float k[] = {a - archHalf, a - archHalf * 0.55f, a + archHalf * 0.55f, a + archHalf};
-    notch.knots.insert(notch.knots.end(), {{k[0], 0}, {k[0], archLow}, {k[1], archTop}, {k[2], archTop},
-                                           {k[3], archLow}, {k[3], 0}});
+    notch.knots.insert(
+        notch.knots.end(),
+        {{k[0], 0}, {k[0], archLow}, {k[1], archTop}, {k[2], archTop}, {k[3], archLow}, {k[3], 0}});
   }
   plan.knots = {{-L2, W2 - st.taperRear}, {-L2 + 0.3f, W2}, {L2 - 0.35f, W2}, {L2, W2 - st.taperFront}};
   chamfer.knots = {{-L2, st.chamfer}, {L2, st.chamfer}};
@@ -311,16 +373,14 @@ VehicleModelMeshes BuildVehicleModelMeshes(const VehicleSpec& entry) {
     case 2: {
       // A long bonnet falling to a nose just above the headlights.
       const float nose = std::min(std::max(headY + st.headlightH * 0.5f + 0.05f, yOver + 0.2f), yT - 0.05f);
-      top.knots = {{-L2, yT - 0.08f},     {-L2 + 0.2f, yT - 0.02f}, {zRB, yT},
-                   {zFB, yT - 0.01f},     {aF, Lerp(nose, yT, 0.45f)}, {L2 - 0.15f, nose + 0.02f},
-                   {L2, nose}};
+      top.knots = {{-L2, yT - 0.08f},           {-L2 + 0.2f, yT - 0.02f},   {zRB, yT}, {zFB, yT - 0.01f},
+                   {aF, Lerp(nose, yT, 0.45f)}, {L2 - 0.15f, nose + 0.02f}, {L2, nose}};
       break;
     }
     default:
       // Bonnet and boot lids a little below the belt line: three boxes.
-      top.knots = {{-L2, yT - 0.1f},  {-L2 + 0.15f, yT - 0.04f}, {zRB - 0.06f, yT - 0.025f}, {zRB, yT},
-                   {zFB, yT},         {zFB + 0.06f, yT - 0.03f},  {L2 - 0.15f, yT - 0.06f},
-                   {L2, yT - 0.13f}};
+      top.knots = {{-L2, yT - 0.1f}, {-L2 + 0.15f, yT - 0.04f}, {zRB - 0.06f, yT - 0.025f}, {zRB, yT},
+                   {zFB, yT},        {zFB + 0.06f, yT - 0.03f}, {L2 - 0.15f, yT - 0.06f},   {L2, yT - 0.13f}};
       break;
   }
   std::vector<float> zs;
@@ -436,7 +496,8 @@ VehicleModelMeshes BuildVehicleModelMeshes(const VehicleSpec& entry) {
     return std::array<Vec3, 4>{at(u0, v0), at(u0, 1 - v1), at(1 - u0, 1 - v1), at(1 - u0, v0)};
   };
   {
-    const std::array<Vec3, 4> screen{side(1, yB, zFB), side(1, yR, zRF), side(-1, yR, zRF), side(-1, yB, zFB)};
+    const std::array<Vec3, 4> screen{side(1, yB, zFB), side(1, yR, zRF), side(-1, yR, zRF),
+                                     side(-1, yB, zFB)};
     panel(screen, inset(screen, 0.07f, 0.05f, 0.08f));
     const std::array<Vec3, 4> rear{side(1, yB, zRB), side(1, yR, zRR), side(-1, yR, zRR), side(-1, yB, zRB)};
     panel(rear, inset(rear, 0.12f, 0.12f, 0.1f));
@@ -452,8 +513,7 @@ VehicleModelMeshes BuildVehicleModelMeshes(const VehicleSpec& entry) {
   VehicleModelLayout lay;
   lay.exhaustY = yOver - 0.03f;
   constexpr float kSittingHeight = 0.81f;  // the rider from the hips to the top of the head
-  const float hips =
-      std::max(yb + 0.1f, std::min(yT - 0.3f, yR - kSittingHeight - 0.1f));
+  const float hips = std::max(yb + 0.1f, std::min(yT - 0.3f, yR - kSittingHeight - 0.1f));
   const float seatZ = Lerp(zRR, zRF, st.seatAt) + 0.05f;
   lay.seat = {-hb * 0.45f, hips, seatZ};
   const float wheelY = hips + 0.4f;
@@ -493,9 +553,11 @@ VehicleModelMeshes BuildVehicleModelMeshes(const VehicleSpec& entry) {
     }
     case 2:
       // A wide low intake in the bumper, a splitter under it and a diffuser at the back.
-      BoxSpan(T, {-(W2 - 0.25f), bumperLo + 0.04f, L2 + 0.04f}, {W2 - 0.25f, bumperHi - 0.04f, L2 + 0.06f}, kBlack);
+      BoxSpan(T, {-(W2 - 0.25f), bumperLo + 0.04f, L2 + 0.04f}, {W2 - 0.25f, bumperHi - 0.04f, L2 + 0.06f},
+              kBlack);
       BoxSpan(T, {-(W2 - 0.1f), bumperLo - 0.03f, L2 - 0.1f}, {W2 - 0.1f, bumperLo, L2 + 0.08f}, kBlack);
-      BoxSpan(T, {-(W2 - 0.3f), bumperLo - 0.03f, -L2 - 0.06f}, {W2 - 0.3f, bumperLo + 0.06f, -L2 + 0.2f}, kBlack);
+      BoxSpan(T, {-(W2 - 0.3f), bumperLo - 0.03f, -L2 - 0.06f}, {W2 - 0.3f, bumperLo + 0.06f, -L2 + 0.2f},
+              kBlack);
       break;
     default: {
       // A grille between the headlights with a frame in the trim colour, and a front plate.
@@ -521,7 +583,8 @@ VehicleModelMeshes BuildVehicleModelMeshes(const VehicleSpec& entry) {
     seams = {zFB - 0.02f, Lerp(zRB, zFB, 0.18f)};
   }
   const float doorLo = (st.bed ? yb : yb + 0.05f) + kSill;
-  for (float z : seams) SideStrip(T, W2 + 0.003f, doorLo, shoulderAt(z) - 0.02f, z - 0.006f, z + 0.006f, kSeam);
+  for (float z : seams)
+    SideStrip(T, W2 + 0.003f, doorLo, shoulderAt(z) - 0.02f, z - 0.006f, z + 0.006f, kSeam);
   for (size_t i = 1; i < seams.size(); ++i) {  // a handle near each door's rear edge
     const float z = seams[i] + 0.12f;
     SideStrip(T, W2 + 0.006f, yB - 0.14f, yB - 0.11f, z, z + 0.13f, kSeam);
@@ -529,8 +592,10 @@ VehicleModelMeshes BuildVehicleModelMeshes(const VehicleSpec& entry) {
   if (st.flares) {
     // Black flares along the arches' edges.
     for (float a : {aR, aF}) {
-      const Vec3 k[4]{{0, archLow, a - archHalf}, {0, archTop, a - archHalf * 0.55f},
-                      {0, archTop, a + archHalf * 0.55f}, {0, archLow, a + archHalf}};
+      const Vec3 k[4]{{0, archLow, a - archHalf},
+                      {0, archTop, a - archHalf * 0.55f},
+                      {0, archTop, a + archHalf * 0.55f},
+                      {0, archLow, a + archHalf}};
       for (int i = 0; i < 3; ++i)
         for (float s : {-1.0f, 1.0f}) {
           const float x = s * (W2 + 0.012f);
@@ -548,8 +613,7 @@ VehicleModelMeshes BuildVehicleModelMeshes(const VehicleSpec& entry) {
   // ---- the bed and its roll bar (hill cars), the wing (sports cars with a spoiler)
   if (st.bed) {
     const float wall = 0.07f;
-    for (float s : {-1.0f, 1.0f})
-      BoxSpan(P, {s * W2, yBed, -L2}, {s * (W2 - wall), yT, zRB}, kWhite);
+    for (float s : {-1.0f, 1.0f}) BoxSpan(P, {s * W2, yBed, -L2}, {s * (W2 - wall), yT, zRB}, kWhite);
     BoxSpan(P, {-(W2 - wall), yBed, -L2}, {W2 - wall, yT, -L2 + 0.06f}, kWhite);
     // Caps along the walls' tops, so the bed's outline reads from behind.
     for (float s : {-1.0f, 1.0f})
@@ -557,7 +621,8 @@ VehicleModelMeshes BuildVehicleModelMeshes(const VehicleSpec& entry) {
     BoxSpan(T, {-(W2 - wall), yT, -L2 - 0.005f}, {W2 - wall, yT + 0.025f, -L2 + 0.065f}, trim);
     if (md.roofBars) {
       const float z = zRB - 0.12f, x = W2 - wall * 0.5f, topY = yR - 0.04f;
-      for (float s : {-1.0f, 1.0f}) BoxSpan(T, {s * x - 0.035f, yT, z - 0.035f}, {s * x + 0.035f, topY, z + 0.035f}, trim);
+      for (float s : {-1.0f, 1.0f})
+        BoxSpan(T, {s * x - 0.035f, yT, z - 0.035f}, {s * x + 0.035f, topY, z + 0.035f}, trim);
       BoxSpan(T, {-x - 0.035f, topY - 0.07f, z - 0.035f}, {x + 0.035f, topY, z + 0.035f}, trim);
       // A row of lamps on the bar.
       for (int i = 0; i < 4; ++i) {
@@ -569,7 +634,8 @@ VehicleModelMeshes BuildVehicleModelMeshes(const VehicleSpec& entry) {
     const float z = -L2 + 0.2f, y = yT + 0.12f;
     const float deck = top.At(z, false);
     for (float s : {-1.0f, 1.0f})
-      BoxSpan(T, {s * 0.55f * W2 - 0.03f, deck - 0.02f, z - 0.06f}, {s * 0.55f * W2 + 0.03f, y, z + 0.06f}, trim);
+      BoxSpan(T, {s * 0.55f * W2 - 0.03f, deck - 0.02f, z - 0.06f}, {s * 0.55f * W2 + 0.03f, y, z + 0.06f},
+              trim);
     BoxSpan(T, {-0.92f * W2, y, z - 0.16f}, {0.92f * W2, y + 0.04f, z + 0.16f}, trim);
   }
 

@@ -22,23 +22,23 @@ namespace sw {
 
 // Where the model has room for what the builder places in it, in the body's frame.
 struct VehicleModelLayout {
-  Vec3 seat;               // the driver's hips, on the left of the cabin
-  Vec3 steeringWheel;      // its centre, in front of the driver's chest
-  float roofY = 0;         // the top of the cabin roof
-  float beltY = 0;         // where the cabin's glass starts, the top of the lower body
-  float exhaustY = 0;      // the exhaust pipes' height under the rear bumper, in the root's frame
-  Vec3 headlightSize;      // extents of one headlight (also the size of its night glow)
-  Vec3 brakeLightSize;     // extents of one brake light
+  Vec3 seat;            // the driver's hips, on the left of the cabin
+  Vec3 steeringWheel;   // its centre, in front of the driver's chest
+  float roofY = 0;      // the top of the cabin roof
+  float beltY = 0;      // where the cabin's glass starts, the top of the lower body
+  float exhaustY = 0;   // the exhaust pipes' height under the rear bumper, in the root's frame
+  Vec3 headlightSize;   // extents of one headlight (also the size of its night glow)
+  Vec3 brakeLightSize;  // extents of one brake light
 };
 
 struct VehicleModelMeshes {
-  std::shared_ptr<Mesh> paint;   // white vertex colours (darker under the cabin): times the paint
-  std::shared_ptr<Mesh> trim;    // coloured vertices, drawn with a white material
-  std::shared_ptr<Mesh> glass;   // windows, facing out and in, drawn see-through
-  std::shared_ptr<Mesh> lenses;  // both headlights' glass
-  std::shared_ptr<Mesh> headlight;              // one headlight about its centre, facing +z
+  std::shared_ptr<Mesh> paint;      // white vertex colours (darker under the cabin): times the paint
+  std::shared_ptr<Mesh> trim;       // coloured vertices, drawn with a white material
+  std::shared_ptr<Mesh> glass;      // windows, facing out and in, drawn see-through
+  std::shared_ptr<Mesh> lenses;     // both headlights' glass
+  std::shared_ptr<Mesh> headlight;  // one headlight about its centre, facing +z
   std::shared_ptr<Mesh> wheelLeft, wheelRight;  // tyre and rim about the x axis, rim outwards
-  Vec3 origin;  // of the body's frame, in the root's
+  Vec3 origin;                                  // of the body's frame, in the root's
   VehicleModelLayout layout;
 };
 

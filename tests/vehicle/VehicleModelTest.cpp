@@ -57,9 +57,12 @@ float DistanceToBoxes(const Vec3& p, const std::vector<BoxCollider*>& boxes) {
 
 size_t Triangles(const ModelPart& p) {
   switch (p.shape) {
-    case ModelShape::Box: return 12;
-    case ModelShape::Cylinder: return 80;  // the renderer's 20 segments
-    case ModelShape::Mesh: return p.mesh ? p.mesh->triangleCount() : 0;
+    case ModelShape::Box:
+      return 12;
+    case ModelShape::Cylinder:
+      return 80;  // the renderer's 20 segments
+    case ModelShape::Mesh:
+      return p.mesh ? p.mesh->triangleCount() : 0;
   }
   return 0;
 }
@@ -101,8 +104,8 @@ TEST_P(EveryModel, BuildsCheapInsideItsCollidersWithThePaintOnTheBodyAndTheRider
   ASSERT_NE(paint, nullptr);
   EXPECT_TRUE(paint->paintSlot);
   EXPECT_EQ(paint->color, entry.model.bodyColor);
-  EXPECT_EQ(&w.car.paintPart->transform, entry.model.paintOnModelRoot ? w.car.mainBody
-                                                                        : w.car.mainBody->Find("Body"));
+  EXPECT_EQ(&w.car.paintPart->transform,
+            entry.model.paintOnModelRoot ? w.car.mainBody : w.car.mainBody->Find("Body"));
 
   // Every vertex of the body, trim, glass and lamps within a hand's breadth of the colliders
   // (which are in the root's frame).
@@ -148,9 +151,11 @@ TEST_P(EveryModel, BuildsCheapInsideItsCollidersWithThePaintOnTheBodyAndTheRider
 
 std::string VehicleName(const testing::TestParamInfo<int>& info) {
   const auto& all = Catalogue().all();
-  if (static_cast<size_t>(info.param) >= all.size()) return "missing" + std::to_string(info.param);
+  std::string name = "missing";
+  if (static_cast<size_t>(info.param) >= all.size()) return name.append(std::to_string(info.param));
   const VehicleSpec& s = all[static_cast<size_t>(info.param)];
-  return "c" + std::to_string(s.category) + "n" + std::to_string(s.number);
+  name = "c";
+  return name.append(std::to_string(s.category)).append("n").append(std::to_string(s.number));
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryModel, testing::Range(0, 35), VehicleName);
@@ -217,7 +222,8 @@ TEST(VisibleWheels, StayInTheirArchesInAWheelie) {
   w.Seconds(1);
   const Transform& body = *w.car.mainBody;
   std::array<Vec3, 4> atRest{};
-  for (size_t i = 0; i < 4; ++i) atRest[i] = body.InverseTransformPoint(w.car.sideWheels[i]->transform.position());
+  for (size_t i = 0; i < 4; ++i)
+    atRest[i] = body.InverseTransformPoint(w.car.sideWheels[i]->transform.position());
   w.bike().Wheelie = w.bike().bikeSetting.maxWheelie;
   w.Frames(1);
   ASSERT_GT(w.bike().Wheelie, 20.0f);
@@ -232,14 +238,15 @@ TEST(VisibleWheels, StayInTheirArchesInAWheelie) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, VisibleWheels,
-                         testing::Values(WheelCase{1, 1, 0}, WheelCase{1, 15, 1}, WheelCase{2, 3, -1},
-                                         WheelCase{3, 10, 1}),
-                         [](const testing::TestParamInfo<WheelCase>& info) {
-                           const WheelCase& c = info.param;
-                           return "c" + std::to_string(c.category) + "n" + std::to_string(c.number) +
-                                  (c.steer > 0 ? "Right" : c.steer < 0 ? "Left" : "Straight");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VisibleWheels,
+    testing::Values(WheelCase{1, 1, 0}, WheelCase{1, 15, 1}, WheelCase{2, 3, -1}, WheelCase{3, 10, 1}),
+    [](const testing::TestParamInfo<WheelCase>& info) {
+      const WheelCase& c = info.param;
+      std::string name = "c";
+      name.append(std::to_string(c.category)).append("n").append(std::to_string(c.number));
+      return name.append(c.steer > 0 ? "Right" : c.steer < 0 ? "Left" : "Straight");
+    });
 
 }  // namespace
 }  // namespace sw
