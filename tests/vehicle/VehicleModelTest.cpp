@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/physics/Physics.h"
@@ -19,21 +20,28 @@ using test::Catalogue;
 using test::CatalogueEntry;
 using test::VehicleWorld;
 
-// Whether a ray straight up from `p` meets one of the mesh's triangles (same frame).
-bool CoveredFromAbove(const Mesh& m, const Vec3& p) {
+// How far a ray from `p` along `dir` runs before it meets one of the mesh's triangles (same
+// frame); infinity when it meets none.
+float RayToMesh(const Mesh& m, const Vec3& p, const Vec3& dir) {
+  float best = std::numeric_limits<float>::infinity();
   for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
     const Vec3& a = m.positions[m.indices[t]];
-    const Vec3& b = m.positions[m.indices[t + 1]];
-    const Vec3& c = m.positions[m.indices[t + 2]];
-    const float det = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
-    if (std::fabs(det) < 1e-9f) continue;  // seen edge-on from below
-    const float u = ((p.x - a.x) * (c.z - a.z) - (c.x - a.x) * (p.z - a.z)) / det;
-    const float v = ((b.x - a.x) * (p.z - a.z) - (p.x - a.x) * (b.z - a.z)) / det;
+    const Vec3 e1 = m.positions[m.indices[t + 1]] - a, e2 = m.positions[m.indices[t + 2]] - a;
+    const Vec3 q = Vec3::Cross(dir, e2);
+    const float det = Vec3::Dot(e1, q);
+    if (std::fabs(det) < 1e-12f) continue;  // edge-on
+    const Vec3 s = p - a;
+    const float u = Vec3::Dot(s, q) / det;
+    const Vec3 r = Vec3::Cross(s, e1);
+    const float v = Vec3::Dot(dir, r) / det;
     if (u < 0 || v < 0 || u + v > 1) continue;
-    if (a.y + u * (b.y - a.y) + v * (c.y - a.y) > p.y) return true;
+    const float d = Vec3::Dot(e2, r) / det;
+    if (d > 0) best = std::min(best, d);
   }
-  return false;
+  return best;
 }
+
+bool CoveredFromAbove(const Mesh& m, const Vec3& p) { return std::isfinite(RayToMesh(m, p, Vec3::Up())); }
 
 std::vector<Vec3> Corners(const Transform& t, const Vec3& size) {
   std::vector<Vec3> out;
@@ -123,6 +131,19 @@ TEST_P(EveryModel, BuildsCheapInsideItsCollidersWithThePaintOnTheBodyAndTheRider
       }
     EXPECT_LE(worst, 0.2f) << "at " << where.x << ", " << where.y << ", " << where.z;
   }
+  // The lamps on the body's ends, facing out: the body just behind a headlight's glass (and just
+  // ahead of a brake light), nothing of it in front.
+  auto lampsOn = [&](const char* path, float facing) {
+    const Transform* lamp = w.car.mainBody->Find(path);
+    ASSERT_NE(lamp, nullptr) << path;
+    const Vec3 at = body.InverseTransformPoint(lamp->position());
+    EXPECT_LT(RayToMesh(*model.paint, at, {0, 0, -facing}), 0.06f) << path;
+    EXPECT_FALSE(std::isfinite(RayToMesh(*model.paint, at, {0, 0, facing}))) << path;
+  };
+  lampsOn("Headlights/HeadlightLeft", 1);
+  lampsOn("Headlights/HeadlightRight", 1);
+  lampsOn("BrakeLightLeft", -1);
+  lampsOn("BrakeLightRight", -1);
   const float halfWidth = entry.model.bodyWidth * 0.5f;
   EXPECT_LE(entry.model.track * 0.5f + entry.model.wheelWidth * 0.5f, halfWidth + 0.01f);
 
