@@ -1160,6 +1160,7 @@ class GlRenderer final : public Renderer {
 
   void DrawSky(const Sky& sky, const Mat4& viewProj) {
     glUseProgram(sky_);
+    current_ = nullptr;  // a lit draw after the sky (the see-through pass) binds its program again
     Mat4 inv = viewProj.Inverse();
     glUniformMatrix4fv(su_.invViewProj, 1, GL_FALSE, inv.m);
     glUniform3f(su_.top, sky.top.x, sky.top.y, sky.top.z);
@@ -1177,6 +1178,7 @@ class GlRenderer final : public Renderer {
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
   }
 
   // ---------------------------------------------------------------- particles
