@@ -1,11 +1,55 @@
-// `print vehicle`: the player's vehicle as one JSON line.
+// `print vehicle`: the player's vehicle as one JSON line. `camera YAW PITCH DISTANCE [FOV]`: the
+// main camera placed round the player's vehicle (pictures of the models from set sides).
 #include "app/VehicleConsole.h"
 
+#include "platform/render/Camera.h"
 #include "vehicle/BikeControl.h"
+#include "vehicle/SmoothFollow.h"
 
 namespace sw {
 
 void AddVehicleConsole(Console& console) {
+  console.AddCommand(
+      "camera",
+      [](const Command& c, int& col) -> std::string {
+        if (c.args.size() < 3 || c.args.size() > 4) return "usage: camera YAW PITCH DISTANCE [FIELD_OF_VIEW]";
+        for (size_t i = 0; i < c.args.size(); ++i) {
+          auto v = ParseFloat(c.args[i].text);
+          if (!v || (i == 2 && *v <= 0) || (i == 3 && (*v < 1 || *v > 170))) {
+            col = c.args[i].column;
+            if (i == 2) return "expected a distance in metres > 0, found '" + c.args[i].text + "'";
+            if (i == 3)
+              return "expected a field of view from 1 to 170 degrees, found '" + c.args[i].text + "'";
+            return "expected an angle in degrees, found '" + c.args[i].text + "'";
+          }
+        }
+        return "";
+      },
+      [](Console& con, const Command& c) {
+        BikeControl* bike = BikeControl::instance;
+        if (!bike || bike->destroyed()) return con.Fail(c, "no vehicle in this scene");
+        GameObject* cam = con.engine().FindWithTag("MainCamera");
+        if (!cam) return con.Fail(c, "no main camera in this scene");
+        // The chase camera would take it back on its next frame.
+        if (auto* follow = cam->GetComponent<SmoothFollow>()) follow->SetEnabled(false);
+        const float yaw = *ParseFloat(c.args[0].text), pitch = *ParseFloat(c.args[1].text);
+        const float distance = *ParseFloat(c.args[2].text);
+        // Yaw 0 looks at the vehicle's front, 90 at its right side, 180 at its back.
+        const Transform& t = bike->transform();
+        const Vec3 target = t.position();
+        const Quat heading = Quat::Euler(0, t.eulerAngles().y, 0);
+        const Vec3 dir = heading * (Quat::Euler(-pitch, yaw, 0) * Vec3::Forward());
+        cam->transform.SetPosition(target + dir * distance);
+        cam->transform.LookAt(target);
+        if (c.args.size() == 4)
+          if (auto* camera = cam->GetComponent<Camera>()) camera->fieldOfView = *ParseFloat(c.args[3].text);
+        con.Emit(JsonObject()
+                     .Add("event", "camera")
+                     .Add("yaw", yaw)
+                     .Add("pitch", pitch)
+                     .Add("distance", distance));
+        return true;
+      });
   console.AddPrinter("vehicle", [](Engine&, JsonObject& o, std::string& error) {
     BikeControl* bike = BikeControl::instance;
     if (!bike || bike->destroyed()) {

@@ -36,8 +36,10 @@ MaterialPtr AttachModelMeshes(GameObject& root, std::optional<Color> paint) {
   for (ModelPart* part : parts) {
     GameObject& go = part->gameObject();
     if (go.GetComponent<MeshRenderer>()) continue;
+    MeshPtr mesh = part->shape == ModelShape::Mesh ? part->mesh : PartMesh(part->shape, part->size);
+    if (!mesh) continue;
     auto* r = go.AddComponent<MeshRenderer>();
-    r->mesh = PartMesh(part->shape, part->size);
+    r->mesh = std::move(mesh);
     if (part->paintSlot) {
       if (!paintMaterial) {
         paintMaterial = MakeMaterial(paint.value_or(part->color), "Paint");
@@ -46,6 +48,7 @@ MaterialPtr AttachModelMeshes(GameObject& root, std::optional<Color> paint) {
       r->material = paintMaterial;
     } else {
       r->material = MakeMaterial(part->color, go.name);
+      r->material->glossiness = part->glossiness;
     }
     // Lamps glow with their light: brake lights as they brighten, headlights while on.
     r->emissionFromLight = go.GetComponent<Light>() != nullptr;

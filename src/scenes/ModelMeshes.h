@@ -1,5 +1,5 @@
 // Gives the model parts of a built object (a vehicle, a block of the course) something to draw:
-// a MeshRenderer with a box or cylinder mesh of the part's size and colour on the part's object.
+// a MeshRenderer with the part's mesh (or a box or cylinder of its size) and colour on its object.
 #pragma once
 
 #include <optional>

@@ -12,7 +12,7 @@ namespace {
 
 const Color kJacket{0.75f, 0.12f, 0.1f, 1};
 const Color kTrousers{0.14f, 0.18f, 0.35f, 1};
-const Color kHelmet{0.1f, 0.1f, 0.1f, 1};
+const Color kHelmet{0.95f, 0.95f, 0.92f, 1};  // light, so the head shows through the glass
 constexpr float kHandSpread = 0.15f;  // from the wheel's centre to each hand, along its bar
 
 GameObject* Child(Engine& engine, Transform& parent, const char* name, const Vec3& local) {

@@ -1,17 +1,22 @@
 #include "vehicle/VehicleBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/ParticlePresets.h"
 #include "vehicle/KitDriveBridge.h"
+#include "vehicle/ModelWheel.h"
+#include "vehicle/VehicleMeshes.h"
 
 namespace sw {
 
 namespace {
 
-const Color kTyre{0.08f, 0.08f, 0.08f, 1};
-const Color kRim{0.7f, 0.7f, 0.72f, 1};
-const Color kGlass{0.12f, 0.16f, 0.2f, 1};
+const Color kWhite{1, 1, 1, 1};
+const Color kAxle{0.12f, 0.12f, 0.13f, 1};
+const Color kGlass{0.32f, 0.42f, 0.52f, 0.38f};  // see-through: the rider shows inside
+const Color kLens{0.92f, 0.94f, 0.97f, 1};
+const Color kSteeringWheel{0.1f, 0.1f, 0.1f, 1};
 const Color kBrakeRed{1, 0.05f, 0.05f, 1};
 const Color kHeadWhite{1, 0.97f, 0.88f, 1};
 const Color kSkidSmoke{0.82f, 0.82f, 0.85f, 0.7f};  // pale tyre smoke, seen against the asphalt
@@ -30,6 +35,36 @@ ModelPart* Part(GameObject* go, ModelShape shape, const Vec3& size, const Color&
   p->color = color;
   p->paintSlot = paint;
   return p;
+}
+
+ModelPart* MeshPart(GameObject* go, MeshPtr mesh, const Color& color, float glossiness) {
+  auto* p = go->AddComponent<ModelPart>();
+  p->shape = ModelShape::Mesh;
+  p->mesh = std::move(mesh);
+  p->color = color;
+  p->glossiness = glossiness;
+  return p;
+}
+
+// Shared by every vehicle: a ring about its column (local y) and a bar across it, whose ends the
+// hands hold.
+MeshPtr SteeringWheelMesh() {
+  static const MeshPtr mesh = [] {
+    auto m = std::make_shared<Mesh>();
+    constexpr int kSegments = 10;
+    constexpr float kInner = 0.14f, kOuter = 0.17f;
+    for (int i = 0; i < kSegments; ++i) {
+      float a0 = 6.2831853f * static_cast<float>(i) / kSegments;
+      float a1 = 6.2831853f * static_cast<float>(i + 1) / kSegments;
+      auto at = [](float a, float r) { return Vec3{std::cos(a) * r, 0, std::sin(a) * r}; };
+      for (float up : {1.0f, -1.0f})
+        m->AddQuad(at(a0, kInner), at(a0, kOuter), at(a1, kOuter), at(a1, kInner), {0, up, 0}, {});
+    }
+    m->Append(*meshes::Box({0.3f, 0.025f, 0.04f}));
+    m->MarkChanged();
+    return m;
+  }();
+  return mesh;
 }
 
 BoxCollider* Box(GameObject* go, const Vec3& center, const Vec3& size) {
@@ -101,43 +136,25 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
         {m.bodyWidth, overhangHeight, rear + halfLength});
   Box(colliders, local(m.cabinOffset), m.cabinSize);
 
-  // Visual body.
-  GameObject* mainBody = Child(engine, rt, "MainBody", {});
+  // Visual body: a few meshes, one per material (see VehicleMeshes.h), in the frame of MainBody,
+  // which the controller leans and pitches about its origin on the rear axle.
+  const VehicleModelMeshes model = BuildVehicleModelMeshes(entry);
+  const VehicleModelLayout& lay = model.layout;
+  auto inBody = [&](const Vec3& rootFrame) { return rootFrame - model.origin; };
+  GameObject* mainBody = Child(engine, rt, "MainBody", model.origin);
   parts.mainBody = &mainBody->transform;
   Transform& mb = mainBody->transform;
-  const Vec3 bodySize{m.bodyWidth, m.bodyHeight, m.bodyLength};
-  if (m.paintOnModelRoot) {
-    Part(mainBody, ModelShape::Box, bodySize, m.bodyColor, true);
-    parts.paintPart = mainBody;
-  } else {
-    GameObject* body = Child(engine, mb, "Body", {});
-    Part(body, ModelShape::Box, bodySize, m.bodyColor, true);
-    parts.paintPart = body;
-  }
-  GameObject* cabin = Child(engine, mb, "Cabin", local(m.cabinOffset));
-  Part(cabin, ModelShape::Box, m.cabinSize, m.trimColor);
-  // Windows a little inside the cabin's outline, so only the pane faces show.
-  Part(Child(engine, cabin->transform, "Windows", {}), ModelShape::Box,
-       {m.cabinSize.x + 0.01f, m.cabinSize.y * 0.6f, m.cabinSize.z * 0.9f}, kGlass);
-  const float bumperY = bodyBottom + m.bodyHeight * 0.2f;
-  Part(Child(engine, mb, "BumperFront", {0, bumperY, halfLength + 0.05f}), ModelShape::Box,
-       {m.bodyWidth * 0.95f, m.bodyHeight * 0.25f, 0.1f}, m.trimColor);
-  Part(Child(engine, mb, "BumperRear", {0, bumperY, -halfLength - 0.05f}), ModelShape::Box,
-       {m.bodyWidth * 0.95f, m.bodyHeight * 0.25f, 0.1f}, m.trimColor);
-  const float bodyTop = bodyBottom + m.bodyHeight;
-  if (m.spoiler)
-    Part(Child(engine, mb, "Spoiler", {0, bodyTop + 0.2f, -halfLength + 0.2f}), ModelShape::Box,
-         {m.bodyWidth * 0.9f, 0.05f, 0.3f}, m.trimColor);
-  if (m.roofBars) {
-    const float roofY = local(m.cabinOffset).y + m.cabinSize.y * 0.5f + 0.05f;
-    for (float x : {-m.cabinSize.x * 0.4f, m.cabinSize.x * 0.4f})
-      Part(Child(engine, mb, x < 0 ? "RoofBarLeft" : "RoofBarRight", {x, roofY, m.cabinOffset.z}),
-           ModelShape::Box, {0.05f, 0.05f, m.cabinSize.z * 0.9f}, m.trimColor);
-  }
+  GameObject* paintObject = m.paintOnModelRoot ? mainBody : Child(engine, mb, "Body", {});
+  MeshPart(paintObject, model.paint, m.bodyColor, 0.6f)->paintSlot = true;
+  parts.paintPart = paintObject;
+  MeshPart(Child(engine, mb, "Trim", {}), model.trim, kWhite, 0.3f);
+  MeshPart(Child(engine, mb, "Glass", {}), model.glass, kGlass, 0.9f);
+  MeshPart(Child(engine, mb, "Lamps", {}), model.lenses, kLens, 0.9f);
   for (size_t i = 0; i < m.brakeLights.size(); ++i) {
-    GameObject* go =
-        Child(engine, mb, i == 0 ? "BrakeLightLeft" : "BrakeLightRight", local(m.brakeLights[i]));
-    Part(go, ModelShape::Box, {0.25f, 0.1f, 0.04f}, kBrakeRed);
+    // A hair behind the tail so that the lamp shows on the body's rear face.
+    GameObject* go = Child(engine, mb, i == 0 ? "BrakeLightLeft" : "BrakeLightRight",
+                           inBody(local(m.brakeLights[i])) + Vec3{0, 0, -0.01f});
+    Part(go, ModelShape::Box, lay.brakeLightSize, kBrakeRed);
     auto* light = go->AddComponent<Light>();
     light->type = LightType::Point;
     light->color = kBrakeRed;
@@ -150,10 +167,11 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
   heads->SetActive(false);
   parts.headlights = heads;
   for (size_t i = 0; i < m.headlights.size(); ++i) {
-    GameObject* go =
-        Child(engine, heads->transform, i == 0 ? "HeadlightLeft" : "HeadlightRight", local(m.headlights[i]));
+    // The glow sits just in front of the lens, which shows by day.
+    GameObject* go = Child(engine, heads->transform, i == 0 ? "HeadlightLeft" : "HeadlightRight",
+                           inBody(local(m.headlights[i])) + Vec3{0, 0, 0.012f});
     go->transform.localRotation = Quat::Euler(8, 0, 0);  // aimed a little down the road
-    Part(go, ModelShape::Box, {0.3f, 0.12f, 0.04f}, kHeadWhite);
+    MeshPart(go, model.headlight, kHeadWhite, 0.9f);
     auto* light = go->AddComponent<Light>();
     light->type = LightType::Spot;
     light->color = kHeadWhite;
@@ -161,42 +179,44 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
     light->range = 40;
     light->spotAngle = 50;
   }
-  // Driver's seat on the left of the cabin, at the height of its lower edge.
-  const Vec3 cabin0 = local(m.cabinOffset);
-  const float seatY = cabin0.y - m.cabinSize.y * 0.5f;
-  GameObject* mount =
-      Child(engine, mb, "RiderMount", {-m.cabinSize.x * 0.22f, seatY, cabin0.z + m.cabinSize.z * 0.1f});
+  // The driver's seat, low enough in the cabin that the rider's head clears the roof.
+  GameObject* mount = Child(engine, mb, "RiderMount", lay.seat);
   parts.riderMount = &mount->transform;
-  GameObject* steerWheel = Child(
-      engine, mb, "SteeringWheel",
-      {mount->transform.localPosition.x, seatY + m.cabinSize.y * 0.4f, cabin0.z + m.cabinSize.z * 0.35f});
+  GameObject* steerWheel = Child(engine, mb, "SteeringWheel", lay.steeringWheel);
   // Tilted so that its local y is the steering column: the controller turns it about that axis.
   steerWheel->transform.localRotation = Quat::Euler(-60, 0, 0);
-  Part(steerWheel, ModelShape::Cylinder, {0.35f, 0.03f, 0.03f}, m.trimColor);
+  MeshPart(steerWheel, SteeringWheelMesh(), kSteeringWheel, 0.3f);
   parts.bikeSteer = &steerWheel->transform;
   std::vector<Transform*> views;
-  views.push_back(
-      &Child(engine, mb, "CameraBehind", {0, m.bodyHeight + 1.8f, -halfLength - 4.5f})->transform);
-  views.push_back(
-      &Child(engine, mb, "CameraSide", {m.bodyWidth * 0.5f + 4.5f, m.bodyHeight + 1.0f, 0})->transform);
+  const Vec3 behind = inBody({0, m.bodyHeight + 1.8f, -halfLength - 4.5f});
+  const Vec3 beside = inBody({m.bodyWidth * 0.5f + 4.5f, m.bodyHeight + 1.0f, 0});
+  views.push_back(&Child(engine, mb, "CameraBehind", behind)->transform);
+  views.push_back(&Child(engine, mb, "CameraSide", beside)->transform);
 
   // Wheels: the wheel object starts where the wheel collider will hang at rest, half way into
   // the suspension travel; the axle then settles it onto the ground as the suspension works.
+  // The visible wheels ride on the axle beside it and copy its spin (and, at the front, the
+  // steer angle) each frame.
   const float wheelY = -h0 + r + entry.wheel.Distance * 0.5f;
+  std::array<ModelWheel*, 4> visible{};
   auto buildAxle = [&](const char* axleName, const char* wheelName, float z, const char* left,
                        const char* right, size_t slot) {
     GameObject* axle = Child(engine, rt, axleName, {0, wheelY, z});
-    Part(axle, ModelShape::Cylinder, {m.track, 0.08f, 0.08f}, m.trimColor);
+    Part(axle, ModelShape::Box, {m.track - m.wheelWidth, 0.07f, 0.07f}, kAxle);
     GameObject* wheel = Child(engine, axle->transform, wheelName, {});
     auto* crashCollider = wheel->AddComponent<SphereCollider>();
     crashCollider->radius = r;
     crashCollider->SetEnabled(false);
     for (int side = 0; side < 2; ++side) {
       float x = (side == 0 ? -0.5f : 0.5f) * m.track;
-      GameObject* deco = Child(engine, wheel->transform, side == 0 ? left : right, {x, 0, 0});
-      Part(deco, ModelShape::Cylinder, {m.wheelWidth, 2 * r, 2 * r}, kTyre);
-      Part(Child(engine, deco->transform, "Rim", {}), ModelShape::Cylinder, {m.wheelWidth + 0.01f, r, r},
-           kRim);
+      GameObject* deco = Child(engine, axle->transform, side == 0 ? left : right, {x, 0, 0});
+      MeshPart(deco, side == 0 ? model.wheelLeft : model.wheelRight, kWhite, 0.35f);
+      auto* turn = deco->AddComponent<ModelWheel>();
+      turn->spin = &wheel->transform;
+      turn->steers = slot == 0;
+      turn->rest = {x, 0, 0};
+      turn->pivot = model.origin;
+      visible[slot + static_cast<size_t>(side)] = turn;
       parts.sideWheels[slot + static_cast<size_t>(side)] = deco;
     }
     return std::pair{&axle->transform, &wheel->transform};
@@ -221,7 +241,7 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
 
   // Boost flames at the exhaust, and the skid effect that each wheel copies on first contact.
   BikeParticles bp;
-  const float exhaustY = bodyBottom + 0.1f;
+  const float exhaustY = lay.exhaustY;  // at the pipes' ends
   ParticleSystem* flames[2];
   for (int i = 0; i < 2; ++i) {
     GameObject* go = Child(engine, rt, i == 0 ? "ShiftParticle1" : "ShiftParticle2",
@@ -281,6 +301,7 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
   // The kit bridge goes first so its inputs reach the controller within the same physics step.
   if (options.kitBridge) root->AddComponent<KitDriveBridge>();
   parts.control = root->AddComponent<BikeControl>(proto);
+  for (ModelWheel* w : visible) w->control = parts.control;
   // What the adjustment changed is what the scene holds.
   parts.mainBody = proto.bikeSetting.MainBody;
   parts.bikeSteer = proto.bikeSetting.bikeSteer;

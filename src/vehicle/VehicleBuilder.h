@@ -4,10 +4,12 @@
 //
 // Layout, in the root's frame (x right, y up, z forward; the root sits at mid-body height):
 //   Colliders/            boxes of the body and cabin (no rigid body of their own)
-//   MainBody/             the visual body that leans and pitches: Body (paint), Cabin, trim,
-//                         brake lights, Headlights (off), RiderMount, SteeringWheel, camera views
-//   AxleFront/wheelFront/ WheelFL, WheelFR   (the axle follows the suspension, the centre-line
-//   AxleBack/wheelBack/   WheelRL, WheelRR    wheel spins and carries the decorative side wheels)
+//   MainBody/             the visual body that leans and pitches about its origin on the rear
+//                         axle: Body (paint), Trim, Glass, Lamps, brake lights, Headlights (off),
+//                         RiderMount, SteeringWheel, camera views
+//   AxleFront/            wheelFront, WheelFL, WheelFR   (the axle follows the suspension; the
+//   AxleBack/             wheelBack, WheelRL, WheelRR    centre-line wheel spins, the visible
+//                                                        wheels beside it copy its spin)
 //   Sounds/, ShiftParticle1, ShiftParticle2, SkidEffect (inactive template)
 // The controller adds "wheelFrontWheelCollider" and "wheelBackWheelCollider" when it wakes.
 #pragma once

@@ -90,6 +90,8 @@ TEST_F(RiderTest, BuildSeatsARiderWithAFrozenRagdollOnMainBody) {
 TEST_F(RiderTest, LettingTheRagdollGoDropsTheDetachedRiderAndFreezingHoldsIt) {
   bike().SetEnabled(false);
   Crash();
+  // Thrown clear of the vehicle: seated, the rider is inside the cabin's collider.
+  P().SetPosition(P().position() + car.root->transform.right() * 3.0f);
   std::vector<Rigidbody*> bodies;
   std::vector<Collider*> colliders;
   player->GetComponentsInChildren(bodies);

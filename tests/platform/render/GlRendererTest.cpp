@@ -176,6 +176,26 @@ TEST(GlRenderer, ASeeThroughBoxShowsAgainstTheSky) {
   EXPECT_GT(seen.r, seen.b + 0.1f) << "the sky painted over it";
 }
 
+// Glass in front of something solid, with a lamp about (so the screen is drawn in bands): the
+// sky, drawn between the solid and the see-through pass, must leave neither its program nor its
+// two-sided drawing behind.
+TEST(GlRenderer, ASeeThroughPaneTintsTheSolidBehindIt) {
+  SW_RENDERER_OR_SKIP(renderer);
+  RenderScene s;
+  s.Add("Solid", meshes::Box({3, 3, 0.2f}), {0.1f, 0.9f, 0.1f, 1}, {0, 3, 6});
+  MeshRenderer* glass = s.Add("Glass", meshes::Box({2, 2, 0.05f}), {0.9f, 0.1f, 0.1f, 0.5f}, {0, 3, 4});
+  GameObject* lamp = s.e->CreateObject("Lamp");
+  lamp->transform.localPosition = {0, 3, 2};
+  lamp->AddComponent<Light>()->range = 5;
+  glass->SetEnabled(false);
+  const Rgb bare = s.Seen(s.Render(*renderer), {0, 3, 3.9f});
+  glass->SetEnabled(true);
+  const Rgb seen = s.Seen(s.Render(*renderer), {0, 3, 3.9f});
+  EXPECT_GT(seen.r, bare.r + 0.15f) << "no glass";
+  // Half of the solid's green comes through one face of the pane (the far face is culled).
+  EXPECT_GT(seen.g, bare.g * 0.45f) << "the solid does not show through";
+}
+
 // The screen is lit in bands, each with the lights that reach it: a lamp's pool must run on
 // across the bands' edges as if drawn in one go.
 TEST(GlRenderer, LightPoolsRunOnAcrossTheScreensBands) {

@@ -1163,6 +1163,7 @@ class GlRenderer final : public Renderer {
 
   void DrawSky(const Sky& sky, const Mat4& viewProj) {
     glUseProgram(sky_);
+    current_ = nullptr;  // a lit draw after the sky (the see-through pass) binds its program again
     Mat4 inv = viewProj.Inverse();
     glUniformMatrix4fv(su_.invViewProj, 1, GL_FALSE, inv.m);
     glUniform3f(su_.top, sky.top.x, sky.top.y, sky.top.z);
@@ -1180,6 +1181,7 @@ class GlRenderer final : public Renderer {
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
   }
 
   // ---------------------------------------------------------------- particles
