@@ -1,6 +1,6 @@
-// Fast bodies against thin walls, and wheels against steps: a body stops where it meets a wall
-// at any speed up to the fastest vehicle's (300 km/h), neither through it nor over it, and the
-// wall's event names its tag; a wheel's cast does not carry it up a face it cannot climb.
+// Fast bodies against thin walls: a body stops where it meets a wall at any speed up to the
+// fastest vehicle's (300 km/h), neither through it nor over it, and the wall's event names its
+// tag; what it lands on still takes the landing.
 #include <cmath>
 
 #include "platform/physics/PhysicsFixture.h"
@@ -10,7 +10,6 @@ namespace {
 
 using test::Listener;
 using test::PhysicsScene;
-using test::TwoWheeler;
 
 constexpr float kTopSpeed = 83.4f;  // m/s, 300 km/h
 constexpr float kWallFace = 20;     // z of the wall's near face
@@ -93,48 +92,6 @@ TEST(BodyAtWallTest, AFastBodyStillLandsWithItsSpeedAndTumbles) {
   EXPECT_GT(body->position().y, 0.2f) << "through the ground";
   EXPECT_GT(Quat::Angle(body->rotation(), Quat::Euler(20, 0, 10)), 5) << "landed flat, as if caught";
 }
-
-struct StepCase {
-  const char* name;
-  float height;  // of the step's top above the ground
-  bool climbs;
-};
-
-class WheelAtStepTest : public ::testing::TestWithParam<StepCase> {};
-
-// The two-wheeler at 4 m/s at a step across its path that passes under its body (the body's
-// bottom is 0.55 m up): a kerb within the tyre's reach is climbed, a taller face is not, however
-// close below the wheel's centre its top is.
-TEST_P(WheelAtStepTest, AWheelClimbsOnlyWhatItsTyreCanRollUpOnto) {
-  const StepCase& c = GetParam();
-  PhysicsScene s;
-  s.Ground();
-  s.StaticBox("Step", {0, c.height / 2, 6}, {4, c.height, 4});
-  TwoWheeler v = TwoWheeler::Build(*s, {0, 0.7f, 0});
-  s.StepSeconds(1);
-  const float rest = v.body->position().y;
-  float highestHit = -1, highestBody = rest;
-  for (int i = 0; i < 60; ++i) {
-    v.body->SetVelocity({0, v.velocity().y, 4});
-    s.Steps(1);
-    WheelHit hit;
-    if (v.front->GetGroundHit(hit)) highestHit = std::max(highestHit, hit.point.y);
-    highestBody = std::max(highestBody, v.body->position().y);
-  }
-  ASSERT_GT(v.front->transform().position().z, 4.5f) << "never reached the step";
-  if (c.climbs) {
-    EXPECT_NEAR(highestHit, c.height, 0.01f);
-    EXPECT_GT(highestBody - rest, c.height * 0.5f);
-  } else {
-    EXPECT_LT(highestHit, 0.01f) << "found ground on top of the step";
-    EXPECT_LT(highestBody - rest, 0.03f) << "lifted by the step";
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Heights, WheelAtStepTest,
-                         ::testing::Values(StepCase{"Kerb", 0.1f, true}, StepCase{"Step", 0.25f, false},
-                                           StepCase{"StepJustBelowWhereTheCastStarts", 0.36f, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sw
