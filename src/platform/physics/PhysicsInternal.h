@@ -51,7 +51,9 @@ constexpr int kStillStepsToRest = 10;
 // A dynamic body that moves further in a step than this share of its thinnest part is swept
 // from where the step began to where it ended, so it cannot pass into or through what it meets.
 constexpr float kSweepShare = 0.25f;
-// Where a sweep stops a body: this far short of what it met, well inside the touching distance.
+// How far short of what it met a sweep stops a body: a millimetre inside it, so that Bullet has a
+// resting contact at once. Left a hair short, a rounded body meets Bullet's contact a step late
+// and is knocked by it.
 constexpr float kSweepGap = -0.001f;
 
 }  // namespace physics

@@ -2,14 +2,15 @@
 // a step, so a body that moves further in one step than what it meets is thick passes into it or
 // through it; deep in a low wall, the way out Bullet finds is upwards, over it. After the step a
 // fast body is swept from where the step began to where it ended against static and kinematic
-// objects: it stops where it first meets one, slides on along it with what is left of the move,
-// and keeps no velocity into it. Bullet's next step then sees the contact, and the pair's event
-// follows as for any contact.
+// objects: it stops where it first meets one and slides on along it with what is left of the
+// move; a wall keeps none of its velocity into it, a floor takes the landing as a contact in
+// Bullet's next step. The pair's event follows from that contact as for any other.
 //
 // Bullet's own continuous collision sweeps one sphere about the centre of mass, which for a
 // vehicle is under its floor: a low wall would meet the bumper a car length before the sphere.
-// Here every part of the body is swept: box against box exactly (the separating axes of the two
-// boxes along the move; nearly every collider is a box), anything else by Bullet's convex cast.
+// Here every part of the body is swept: against a box exactly (the separating axes of the two
+// boxes along the move; nearly every collider is a box), against anything else by Bullet's
+// convex cast.
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
 #include <algorithm>
