@@ -45,8 +45,9 @@ void Reach(const GameObject& root, float& front, float& bottom) {
     auto* box = dynamic_cast<const BoxCollider*>(c.get());
     if (!box) continue;
     for (int k = 0; k < 8; ++k) {
-      Vec3 corner = box->center + Vec3{(k & 1 ? 0.5f : -0.5f) * box->size.x, (k & 2 ? 0.5f : -0.5f) * box->size.y,
-                                       (k & 4 ? 0.5f : -0.5f) * box->size.z};
+      Vec3 corner =
+          box->center + Vec3{(k & 1 ? 0.5f : -0.5f) * box->size.x, (k & 2 ? 0.5f : -0.5f) * box->size.y,
+                             (k & 4 ? 0.5f : -0.5f) * box->size.z};
       Vec3 p = box->transform().TransformPoint(corner);
       bottom = std::min(bottom, p.y);
       if (p.y < kWallHeight) front = std::max(front, p.z);

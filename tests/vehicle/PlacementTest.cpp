@@ -30,7 +30,8 @@ TEST_P(PlacementTest, LeavesTheVehicleAtRestWhereItWasPut) {
   save->transform.SetEulerAngles({0, 270, 0});
   w.bike().spawn_point = &save->transform;
   w.repositionPoint->localPosition.y = VehicleBuilder::RootHeight(spec);
-  const Transform& target = std::string(c.operation) == "resetCar_at_CheckPoint" ? save->transform : *w.repositionPoint;
+  const Transform& target =
+      std::string(c.operation) == "resetCar_at_CheckPoint" ? save->transform : *w.repositionPoint;
 
   w.Throttle(1);
   w.SteerInput(0.3f);

@@ -39,7 +39,8 @@ TEST_P(SlopeTest, EveryWheelRestsOnTheRoadWithoutSinking) {
   // Put down above it, pitched with it, clear of it by a few centimetres.
   const float h0 = VehicleBuilder::RootHeight(spec);
   w.root().SetRotation(Quat::Euler(c.tilt.x, 0, 0));
-  w.root().SetPosition(p0 + w.root().up() * (h0 + 0.05f) + Vec3{0, std::fabs(std::sin(c.tilt.z * 0.0174533f)) * spec.model.bodyWidth, 0});
+  w.root().SetPosition(p0 + w.root().up() * (h0 + 0.05f) +
+                       Vec3{0, std::fabs(std::sin(c.tilt.z * 0.0174533f)) * spec.model.bodyWidth, 0});
   w.Seconds(2.5);
 
   // Each visible wheel as the cylinder it is drawn as: how far its lowest point is above the road.

@@ -47,9 +47,10 @@ bool SweepBoxes(const Box& a, const btVector3& motion, const Box& b, float& time
     float length2 = l.length2();
     if (length2 < 1e-10f) return true;  // parallel edges: their faces' axes cover them
     l /= std::sqrt(length2);
-    float reach = std::fabs(ra.getColumn(0).dot(l)) * a.half.x() + std::fabs(ra.getColumn(1).dot(l)) * a.half.y() +
-                  std::fabs(ra.getColumn(2).dot(l)) * a.half.z() + std::fabs(rb.getColumn(0).dot(l)) * b.half.x() +
-                  std::fabs(rb.getColumn(1).dot(l)) * b.half.y() + std::fabs(rb.getColumn(2).dot(l)) * b.half.z();
+    float reach =
+        std::fabs(ra.getColumn(0).dot(l)) * a.half.x() + std::fabs(ra.getColumn(1).dot(l)) * a.half.y() +
+        std::fabs(ra.getColumn(2).dot(l)) * a.half.z() + std::fabs(rb.getColumn(0).dot(l)) * b.half.x() +
+        std::fabs(rb.getColumn(1).dot(l)) * b.half.y() + std::fabs(rb.getColumn(2).dot(l)) * b.half.z();
     float apart = d.dot(l), v = motion.dot(l);
     if (std::fabs(v) < 1e-9f) return std::fabs(apart) <= reach;
     float t0 = (apart - reach) / v, t1 = (apart + reach) / v;

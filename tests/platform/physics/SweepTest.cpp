@@ -17,8 +17,8 @@ constexpr float kWallThickness = 0.3f;
 constexpr float kWallHeight = 0.8f;
 
 GameObject* Wall(PhysicsScene& s) {
-  GameObject* wall =
-      s.StaticBox("Wall", {0, kWallHeight / 2, kWallFace + kWallThickness / 2}, {40, kWallHeight, kWallThickness});
+  GameObject* wall = s.StaticBox("Wall", {0, kWallHeight / 2, kWallFace + kWallThickness / 2},
+                                 {40, kWallHeight, kWallThickness});
   wall->tag = "Obstacle";
   return wall;
 }

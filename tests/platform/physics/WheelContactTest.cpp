@@ -39,7 +39,8 @@ TEST_P(WheelOnRoadTest, TheTyreTouchesTheRoadAndThePoseLiesAlongIt) {
     w->GetWorldPose(centre, rotation);
     EXPECT_NEAR(Vec3::Dot(n, centre - p0), w->radius, 0.005f) << "the centre is a radius off the road";
     EXPECT_NEAR((hit.point - centre).Length(), w->radius, 0.005f);
-    EXPECT_LT(std::fabs(Vec3::Dot(n, rotation * Vec3::Right())), 0.01f) << "the axle does not lie along the road";
+    EXPECT_LT(std::fabs(Vec3::Dot(n, rotation * Vec3::Right())), 0.01f)
+        << "the axle does not lie along the road";
   }
 }
 
