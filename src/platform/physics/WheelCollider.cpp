@@ -246,8 +246,8 @@ void PhysicsWorld::Impl::SimulateWheels(Rigidbody::Impl* b, float dt) {
     const float travel = std::max(w.suspensionDistance, 0.0f);
     const btVector3& origin = wheelOrigins[i];
     // The cast finds the ground under the wheel's centre; the tread touches that ground's plane
-    // where the centre is one radius from it along the normal, `lift` above the hit along up (a
-    // radius on the flat, more on a slope or bank), so no part of the tyre sinks into it.
+    // where the centre is one radius from it along the normal, radius / cos(slope) above the hit
+    // along up (a radius on the flat), so no part of the tyre sinks into a slope or bank.
     RaycastHit hit;
     const btCollisionObject* object = nullptr;
     btVector3 point(0, 0, 0), normal = up;
