@@ -62,7 +62,7 @@ TEST_P(VehicleAtWallTest, StopsAtTheWallByItsBody) {
   VehicleWorld w(spec);
   auto* crashes = w.car.root->AddComponent<Crashes>();
   // Driven off first, so that the wheels roll and the rear tyre has its normal grip; then given
-  // the test's speed two steps' travel short of the wall, so that it arrives at about that speed.
+  // the test's speed two steps' travel short of the wall.
   w.Throttle(1);
   w.Seconds(2);
   ASSERT_GT(w.bike().currentGear, 0);
@@ -76,9 +76,14 @@ TEST_P(VehicleAtWallTest, StopsAtTheWallByItsBody) {
   const float rest = bottom;
   w.SetSpeed(c.speed * 5);
 
-  float farthest = -1e9f, highest = rest, upwards = 0;
+  // The event is held to the body's speed at the start of the step it stops in, not to the set
+  // speed: the heavy wheels, still turning as fast as they were driven, spin up slowly and brake
+  // it a little on the way there.
+  float farthest = -1e9f, highest = rest, upwards = 0, approach = 0;
   for (int i = 0; i < 60; ++i) {
+    const float before = w.body().velocity().z;
     w.Steps(1);
+    if (approach == 0 && w.body().velocity().z < 0.5f * before) approach = before;
     Reach(*w.car.root, front, bottom);
     farthest = std::max(farthest, front);
     highest = std::max(highest, bottom);
@@ -91,7 +96,8 @@ TEST_P(VehicleAtWallTest, StopsAtTheWallByItsBody) {
   EXPECT_GT(w.root().up().y, 0.95f) << "tipped";
   ASSERT_GE(crashes->obstacles, 1);
   EXPECT_EQ(crashes->first.gameObject, wall);
-  EXPECT_GT(-crashes->first.relativeVelocity.z, 0.95f * c.speed) << "the event's speed of the impact";
+  EXPECT_GT(approach, 0.9f * c.speed) << "slowed down before the wall";
+  EXPECT_NEAR(-crashes->first.relativeVelocity.z, approach, 0.03f * approach) << "the event's speed of the impact";
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, VehicleAtWallTest,

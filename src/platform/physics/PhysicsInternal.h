@@ -2,6 +2,7 @@
 // this (and through it Bullet).
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstddef>
@@ -188,6 +189,8 @@ struct PhysicsWorld::Impl {
 
   Engine& engine;
   btDefaultCollisionConfiguration config;
+  // Sphere against box by the exact test (registered with the dispatcher; see the constructor).
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   PhysicsDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

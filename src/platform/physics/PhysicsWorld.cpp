@@ -125,6 +125,13 @@ bool PhysicsDispatcher::needsCollision(const btCollisionObject* a, const btColli
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
   SW_ASSERT(LocalPose::LaidOutAs(Transform{}), "Transform's position, rotation and scale are no longer together");
   world.setGravity(btVector3(0, -kGravity, 0));
+  // Bullet's default meets a sphere and a box with its general convex test, which on a long
+  // ground (the 4 km road, a kilometre from its centre) gives a resting ball contacts facing
+  // down as well as up: they push it into the ground (a crashed vehicle sank through its
+  // wheels' solid colliders onto its body). Bullet's sphere-box test works in the box's frame.
+  boxSphere.m_swapped = true;
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
   // Static objects sleep, so their bounds are not recomputed every step.
   world.setForceUpdateAllAabbs(false);
   bodies.reserve(64);
