@@ -97,7 +97,8 @@ TEST_P(VehicleAtWallTest, StopsAtTheWallByItsBody) {
   ASSERT_GE(crashes->obstacles, 1);
   EXPECT_EQ(crashes->first.gameObject, wall);
   EXPECT_GT(approach, 0.9f * c.speed) << "slowed down before the wall";
-  EXPECT_NEAR(-crashes->first.relativeVelocity.z, approach, 0.03f * approach) << "the event's speed of the impact";
+  EXPECT_NEAR(-crashes->first.relativeVelocity.z, approach, 0.03f * approach)
+      << "the event's speed of the impact";
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, VehicleAtWallTest,
