@@ -1,7 +1,8 @@
 // One physics step of a driven two-wheel vehicle on a course of 500 static boxes: our world with
 // its own wheel model, and beside it Bullet's own btRaycastVehicle with two wheels on the same
 // course and a comparable body. BM_SideBySide runs both in alternating blocks and reports the
-// ratio. BM_MovingObstacles drives the vehicle on 300 boxes among 20 obstacles (lifts carrying
+// ratio. Our world sweeps the moving body every step (continuous collision is always on); Bullet's
+// vehicle runs with and without its own. BM_MovingObstacles drives the vehicle on 300 boxes among 20 obstacles (lifts carrying
 // crates, spinning bars): standing still, moved as static colliders, or as kinematic bodies. Heap
 // allocations are counted with a replaced operator new and the physics library's count of
 // blocks taken for Bullet.
@@ -177,7 +178,9 @@ struct BulletCourse {
   btRaycastVehicle::btVehicleTuning tuning;
   std::unique_ptr<btRaycastVehicle> vehicle;
 
-  BulletCourse() {
+  // `ccd`: Bullet's own continuous collision on the chassis, set from its shape as ours is: a
+  // sphere as thick as the shell swept whenever a step moves it more than a quarter of that.
+  explicit BulletCourse(bool ccd = false) {
     world.setGravity(btVector3(0, -9.81f, 0));
     // Configured as our world is, so that the comparison is of the vehicles: static boxes asleep
     // and their bounds left alone.
@@ -205,6 +208,12 @@ struct BulletCourse {
     chassis->setInvInertiaDiagLocal(btVector3(inverse.x(), inverse.y(), 0));
     chassis->setFlags(chassis->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     chassis->updateInertiaTensor();
+    if (ccd) {
+      btVector3 half = shellShape.getHalfExtentsWithMargin();
+      float thinnest = std::min({half.x(), half.y(), half.z()});
+      chassis->setCcdSweptSphereRadius(thinnest);
+      chassis->setCcdMotionThreshold(0.25f * thinnest);
+    }
     world.addRigidBody(chassis.get());
     tuning.m_suspensionStiffness = 35000 / kMass;
     tuning.m_suspensionCompression = 4000 / kMass;
@@ -255,9 +264,6 @@ void Run(benchmark::State& state, Args... args) {
   if constexpr (requires { course.world->followedMoves(); })
     state.counters["follows_per_step"] =
         static_cast<double>(course.world->followedMoves()) / static_cast<double>(steps + 300);
-  if constexpr (requires { course.world->followedMoves(); })
-    state.counters["follows_per_step"] =
-        static_cast<double>(course.world->followedMoves()) / static_cast<double>(steps + 300);
   state.counters["speed_mps"] = course.Speed();
   state.counters["height_m"] = course.Height();
 }
@@ -273,14 +279,17 @@ void BM_MovingObstacles(benchmark::State& state) {
 }
 BENCHMARK(BM_MovingObstacles)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-void BM_BulletRaycastVehicleStep(benchmark::State& state) { Run<BulletCourse>(state); }
-BENCHMARK(BM_BulletRaycastVehicleStep)->Unit(benchmark::kMicrosecond);
+// /0: Bullet's vehicle as it comes; /1: with Bullet's own continuous collision on its chassis.
+void BM_BulletRaycastVehicleStep(benchmark::State& state) { Run<BulletCourse>(state, state.range(0) != 0); }
+BENCHMARK(BM_BulletRaycastVehicleStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Both courses in the same run, in alternating blocks of steps, timed here; the ratio is of the
-// median block.
+// median block. Ours sweeps its body every step (it moves further than a quarter of the shell's
+// thinnest half); /0 against Bullet's vehicle as it comes, /1 with Bullet's own continuous
+// collision on its chassis.
 void BM_SideBySide(benchmark::State& state) {
   OurCourse ours;
-  BulletCourse theirs;
+  BulletCourse theirs(state.range(0) != 0);
   constexpr int kBlock = 200;
   std::vector<double> oursUs, theirsUs;
   oursUs.reserve(1 << 16);
@@ -313,7 +322,7 @@ void BM_SideBySide(benchmark::State& state) {
   state.counters["bullet_heap_blocks_per_step"] = static_cast<double>(PhysicsAllocationCount() - bullet) /
                                                   static_cast<double>(oursUs.size() * 2 * kBlock);
 }
-BENCHMARK(BM_SideBySide)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SideBySide)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sw

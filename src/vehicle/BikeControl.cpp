@@ -509,7 +509,17 @@ void BikeControl::UpdateWheelEffects(int index, WheelComponent& w, const WheelHi
     if (skidParticles_[i]) skidParticles_[i]->emissionEnabled = false;
     y = w.startPos.y - travel;  // the suspension hangs fully out
   }
-  if (w.axle) w.axle->localPosition = {axlePos.x, y, axlePos.z};
+  if (w.axle) {
+    w.axle->localPosition = {axlePos.x, y, axlePos.z};
+    // The body is held upright in roll; on a bank the axle rolls with the road instead, so that
+    // the tyres on both ends rest on it and neither sinks in.
+    float roll = 0;
+    if (hit) {
+      const Vec3 n = transform().rotation().Inverse() * hit->normal;
+      roll = std::atan2(-n.x, n.y) * 180.0f / 3.14159265f;
+    }
+    w.axle->localRotation = Quat::Euler(0, 0, roll);
+  }
 }
 
 void BikeControl::UpdateEngineSound() {
@@ -546,6 +556,10 @@ void BikeControl::Place(Transform* target, bool checkpoint) {
   speed = 0;
   currentGear = 0;
   accel = 0;
+  // No drive left over from before: the motor's running sum starts again from nothing. The
+  // wheels stop turning at the next step, when the physics sees the body put somewhere new.
+  for (WheelComponent& w : wheels)
+    if (w.collider) w.collider->motorTorque = 0;
   // The body is put down at rest: a kinematic body carries no velocity into its new place.
   myRigidbody->SetVelocity(Vec3::Zero());
   myRigidbody->SetAngularVelocity(Vec3::Zero());

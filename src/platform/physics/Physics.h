@@ -3,9 +3,12 @@
 // Only files in this folder include Bullet. Units: metres, kilograms, seconds; gravity -9.81 on y.
 //
 // A PhysicsWorld is the engine's fixed-step system: each fixed step it pushes moved transforms
-// and kinematic bodies into Bullet, steps 0.02 s, writes body poses back to their transforms,
-// and after FixedUpdate delivers the new trigger and collision pairs of that step. For drawing
-// it keeps each body's pose before the last step, so frames show bodies between the two.
+// and kinematic bodies into Bullet, steps 0.02 s, sweeps fast bodies along their move so that
+// they stop at what they meet instead of passing into it, writes body poses back to their
+// transforms, and after FixedUpdate delivers the new trigger and collision pairs of that step.
+// A body whose transform is set from outside is placed there: no velocity from the jump, and its
+// wheels stop turning. For drawing it keeps each body's pose before the last step, so frames show
+// bodies between the two.
 //
 // Bodies and colliders join the world at the next step (or ray cast) after they are enabled, so
 // fields set right after AddComponent count; they leave it at once when disabled or deactivated.
@@ -203,7 +206,7 @@ struct JointSpring {
 // sliding (a visible skid).
 struct WheelHit {
   Collider* collider = nullptr;
-  Vec3 point;
+  Vec3 point;  // where the tread touches: the wheel centre's foot on the ground's plane
   Vec3 normal;
   Vec3 forwardDir;
   Vec3 sidewaysDir;
@@ -213,9 +216,11 @@ struct WheelHit {
 };
 
 // A wheel on the rigid body of its object or an ancestor, cast downwards along the body's -y from
-// the object's position. Our own model: a spring-damper that also carries its share of the body's
-// weight, friction curves times the suspension load, and a spinning wheel of inertia
-// mass x radius^2 / 2 solved together with the tyre each step.
+// the object's position. Our own model: the tread rests on the plane of the ground under the
+// centre, one radius from it along its normal (on slopes and banks too), never on faces steeper
+// than 60 degrees nor on top of a step higher than its tyre could roll up onto; a spring-damper
+// that also carries its share of the body's weight, friction curves times the suspension load,
+// and a spinning wheel of inertia mass x radius^2 / 2 solved together with the tyre each step.
 class WheelCollider : public Component {
   SW_COMPONENT(WheelCollider)
  public:
@@ -238,7 +243,8 @@ class WheelCollider : public Component {
   // The last step's contact; false when the wheel is in the air (or disabled).
   bool GetGroundHit(WheelHit& hit) const;
   Rigidbody* attachedRigidbody() const;
-  // Where the wheel centre is now (suspension included), and its rotation (steer and spin).
+  // Where the wheel centre is now (suspension included), and its rotation (steer and spin; on the
+  // ground also tilted so that its axle lies along the road, as a tyre resting on a bank does).
   void GetWorldPose(Vec3& position, Quat& rotation) const;
 
   void OnEnable() override;

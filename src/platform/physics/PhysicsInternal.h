@@ -2,6 +2,7 @@
 // this (and through it Bullet).
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstddef>
@@ -47,6 +48,14 @@ constexpr float kJumpDistance = 4.0f;
 constexpr float kJumpAngle = 1.0f;  // radians
 // A moving static collider this many steps still goes back to sleep as a plain static object.
 constexpr int kStillStepsToRest = 10;
+
+// A dynamic body that moves further in a step than this share of its thinnest part is swept
+// from where the step began to where it ended, so it cannot pass into or through what it meets.
+constexpr float kSweepShare = 0.25f;
+// How far short of what it met a sweep stops a body: a millimetre inside it, so that Bullet has a
+// resting contact at once. Left a hair short, a rounded body meets Bullet's contact a step late
+// and is knocked by it.
+constexpr float kSweepGap = -0.001f;
 
 }  // namespace physics
 
@@ -123,6 +132,15 @@ struct Rigidbody::Impl {
 
   // Velocities at the start of the step, for collision reports.
   btVector3 preVelocity{0, 0, 0}, preAngularVelocity{0, 0, 0};
+  // Where Bullet's step began (centre of mass frame), and the move beyond which it is swept.
+  btTransform stepStart = btTransform::getIdentity();
+  float sweepMotion = 0;
+  // A sweep stopped it at the end of the last step: the velocity it met the obstacle with.
+  btVector3 impactVelocity{0, 0, 0};
+  bool swept = false;
+  // Put somewhere by its transform or released from kinematic: its wheels stop turning and
+  // forget their last contact at the next step.
+  bool wheelsStop = false;
 
   int allIndex = -1;     // in the world's list of records
   int activeIndex = -1;  // in the world's list of bodies in Bullet; -1 when out
@@ -179,6 +197,8 @@ struct PhysicsWorld::Impl {
 
   Engine& engine;
   btDefaultCollisionConfiguration config;
+  // Sphere against box by the exact test (registered with the dispatcher; see the constructor).
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   PhysicsDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -256,6 +276,7 @@ struct PhysicsWorld::Impl {
   };
   std::vector<Contact> contacts;
   std::vector<btVector3> wheelOrigins;
+  std::vector<const btCollisionObject*> sweepCandidates;
 
   // ---- records (Rigidbody.cpp, Colliders.cpp)
   Rigidbody::Impl* CreateBody(Rigidbody& rb);
@@ -307,6 +328,10 @@ struct PhysicsWorld::Impl {
   void GatherPairs();
   void SetDamping(Rigidbody::Impl* b);
 
+  // ---- continuous collision (Sweep.cpp)
+  void SetSweepMotion(Rigidbody::Impl* b);  // from the body's shape, when it changes
+  void Sweep(Rigidbody::Impl* b);           // after Bullet's step
+
   // ---- wheels (WheelCollider.cpp)
   void RebuildWheelGroups();
   void SimulateWheels(Rigidbody::Impl* b, float dt);
@@ -314,8 +339,10 @@ struct PhysicsWorld::Impl {
   // ---- queries
   Collider::Impl* Resolve(const btCollisionObject* o, int childIndex) const;
   static Rigidbody::Impl* OwnerOf(const btCollisionObject* o);
+  // Hits whose normal leans more than acos(minFacing) from the ray's reverse are passed through
+  // (a wheel's cast takes only what it can stand on).
   bool Cast(const btVector3& from, const btVector3& to, const Rigidbody::Impl* ignore, bool hitTriggers,
-            RaycastHit& hit, const btCollisionObject** object) const;
+            RaycastHit& hit, const btCollisionObject** object, float minFacing = -2) const;
 };
 
 // The world the component's engine runs, if there is one.

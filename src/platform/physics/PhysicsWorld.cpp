@@ -125,6 +125,13 @@ bool PhysicsDispatcher::needsCollision(const btCollisionObject* a, const btColli
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
   SW_ASSERT(LocalPose::LaidOutAs(Transform{}), "Transform's position, rotation and scale are no longer together");
   world.setGravity(btVector3(0, -kGravity, 0));
+  // Bullet's default meets a sphere and a box with its general convex test, which on a long
+  // ground (the 4 km road, a kilometre from its centre) gives a resting ball contacts facing
+  // down as well as up: they push it into the ground (a crashed vehicle sank through its
+  // wheels' solid colliders onto its body). Bullet's sphere-box test works in the box's frame.
+  boxSphere.m_swapped = true;
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
   // Static objects sleep, so their bounds are not recomputed every step.
   world.setForceUpdateAllAabbs(false);
   bodies.reserve(64);
@@ -142,6 +149,7 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
   events.reserve(128);
   contacts.reserve(16);
   wheelOrigins.reserve(16);
+  sweepCandidates.reserve(64);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -269,14 +277,14 @@ void PhysicsWorld::Impl::SyncIn(Rigidbody::Impl* b) {
   Rigidbody& rb = *b->rb;
   btRigidBody& body = *b->body;
   Transform& t = rb.transform();
-  Vec3 p = t.position();
-  Quat q = t.rotation();
+  const Vec3 placedAt = t.position();
+  const Quat placedAs = t.rotation();
   b->fromPos = b->lastPos;
   b->fromRot = b->lastRot;
-  bool moved = !(p == b->lastPos && q == b->lastRot);
+  bool moved = !(placedAt == b->lastPos && placedAs == b->lastRot);
   bool moves = b->movePositionPending || b->moveRotationPending;
-  if (b->movePositionPending) p = b->movePosition;
-  if (b->moveRotationPending) q = b->moveRotation.Normalized();
+  Vec3 p = b->movePositionPending ? b->movePosition : placedAt;
+  Quat q = b->moveRotationPending ? b->moveRotation.Normalized() : placedAs;
   b->movePositionPending = b->moveRotationPending = false;
   bool comChanged = !(rb.centerOfMass() == b->appliedCom);
 
@@ -289,24 +297,33 @@ void PhysicsWorld::Impl::SyncIn(Rigidbody::Impl* b) {
     RebuildMass(b);
   }
   if (!moved && !moves && !comChanged) return;
-  btQuaternion rot = ToBt(q);
-  btTransform pose(rot, ToBt(p) + quatRotate(rot, ToBt(b->appliedCom)));
-  body.setWorldTransform(pose);
-  if (!b->addedKinematic) {
-    // A teleport: no sweep from the old place, velocities kept.
-    body.setInterpolationWorldTransform(pose);
-    body.updateInertiaTensor();
-    body.activate(true);
-  } else if (!moves) {
-    // A kinematic body put somewhere by its transform jumps there: Bullet would otherwise read
-    // the jump as a velocity (thousands of m/s after a placement) and push what it meets.
-    body.setInterpolationWorldTransform(pose);
-    body.setLinearVelocity(btVector3(0, 0, 0));
-    body.setAngularVelocity(btVector3(0, 0, 0));
+  if (moved || !moves) {
+    // Put where its transform says: a jump, not a motion. A dynamic body keeps its velocities
+    // and is not swept from its old place; a kinematic one carries no velocity from the jump
+    // (Bullet would read it as thousands of m/s and throw what it meets). A move asked for in
+    // the same step goes on from here, so a placement followed by a turn is still a placement.
+    btQuaternion rot = ToBt(placedAs);
+    btTransform placed(rot, ToBt(placedAt) + quatRotate(rot, ToBt(b->appliedCom)));
+    body.setWorldTransform(placed);
+    body.setInterpolationWorldTransform(placed);
+    if (b->addedKinematic) {
+      body.setLinearVelocity(btVector3(0, 0, 0));
+      body.setAngularVelocity(btVector3(0, 0, 0));
+    }
+    if (moved) b->wheelsStop = true;
   }
   if (moves) {
+    btQuaternion rot = ToBt(q);
+    btTransform pose(rot, ToBt(p) + quatRotate(rot, ToBt(b->appliedCom)));
+    body.setWorldTransform(pose);
+    // Dynamic bodies jump to it; kinematic ones get the velocity of the move from Bullet.
+    if (!b->addedKinematic) body.setInterpolationWorldTransform(pose);
     t.SetPosition(p);
     t.SetRotation(q);
+  }
+  if (!b->addedKinematic) {
+    body.updateInertiaTensor();
+    body.activate(true);
   }
   b->lastPos = t.position();
   b->lastRot = t.rotation();
@@ -359,8 +376,10 @@ void PhysicsWorld::Impl::ApplyPending(Rigidbody::Impl* b) {
   b->angularImpulse.setZero();
   b->deltaV.setZero();
   b->deltaW.setZero();
-  b->preVelocity = body.getLinearVelocity();
+  b->preVelocity = b->swept ? b->impactVelocity : body.getLinearVelocity();
   b->preAngularVelocity = body.getAngularVelocity();
+  b->swept = false;
+  b->stepStart = body.getWorldTransform();
 }
 
 void PhysicsWorld::Impl::WriteBack(Rigidbody::Impl* b) {
@@ -461,6 +480,7 @@ void PhysicsWorld::Step(float dt) {
   for (Rigidbody::Impl* b : w.wheelBodies) w.SimulateWheels(b, dt);
   for (Rigidbody::Impl* b : w.active) w.ApplyPending(b);
   w.world.stepSimulation(dt, 0, dt);
+  for (Rigidbody::Impl* b : w.active) w.Sweep(b);
   for (Rigidbody::Impl* b : w.active) w.WriteBack(b);
   w.GatherPairs();
 }
@@ -574,11 +594,13 @@ struct RayQuery : btBroadphaseRayCallback {
   Collider::Impl* collider = nullptr;
   const btCollisionObject* object = nullptr;
   btVector3 normal{0, 1, 0};
+  btVector3 dir;
+  float minFacing;
 
   RayQuery(const PhysicsWorld::Impl* w, const btVector3& a, const btVector3& b, const Rigidbody::Impl* ign,
-           bool triggers)
-      : world(w), ignore(ign), hitTriggers(triggers), from(a), to(b) {
-    btVector3 dir = (b - a).normalized();
+           bool triggers, float facing)
+      : world(w), ignore(ign), hitTriggers(triggers), from(a), to(b), minFacing(facing) {
+    dir = (b - a).normalized();
     for (int i = 0; i < 3; ++i) {
       m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
       m_signs[i] = m_rayDirectionInverse[i] < 0;
@@ -607,6 +629,7 @@ struct RayQuery : btBroadphaseRayCallback {
 
   void Take(float fraction, const btVector3& n, Collider::Impl* c, const btCollisionObject* o) {
     if (!(fraction >= 0 && fraction < best)) return;
+    if (minFacing > -1 && -n.dot(dir) < minFacing * n.length()) return;
     best = fraction;
     normal = n;
     collider = c;
@@ -663,8 +686,9 @@ struct RayQuery : btBroadphaseRayCallback {
 }  // namespace
 
 bool PhysicsWorld::Impl::Cast(const btVector3& from, const btVector3& to, const Rigidbody::Impl* ignore,
-                              bool hitTriggers, RaycastHit& hit, const btCollisionObject** object) const {
-  RayQuery q(this, from, to, ignore, hitTriggers);
+                              bool hitTriggers, RaycastHit& hit, const btCollisionObject** object,
+                              float minFacing) const {
+  RayQuery q(this, from, to, ignore, hitTriggers, minFacing);
   const_cast<btDbvtBroadphase&>(broadphase).rayTest(from, to, q);
   if (!q.collider) return false;
   btVector3 point = from.lerp(to, q.best);

@@ -301,9 +301,11 @@ void PhysicsWorld::Impl::ApplyKinematic(Rigidbody::Impl* b) {
   b->addedKinematic = b->rb->isKinematic();
   ConfigureKind(body, b->addedKinematic);
   if (!b->addedKinematic) {
-    // A kinematic body's velocity is only its last move; released, it starts from rest.
+    // A kinematic body's velocity is only its last move; released, it starts from rest, and so
+    // do its wheels.
     body.setLinearVelocity(btVector3(0, 0, 0));
     body.setAngularVelocity(btVector3(0, 0, 0));
+    b->wheelsStop = true;
   }
   RebuildMass(b);
   int group = b->addedKinematic ? physics::kKinematicSolid : physics::kDynamicSolid;
@@ -416,6 +418,7 @@ void PhysicsWorld::Impl::RebuildMass(Rigidbody::Impl* b) {
   }
   body.updateInertiaTensor();
   FreezeRoll(b);
+  SetSweepMotion(b);
   if (body.getBroadphaseHandle()) world.updateSingleAabb(&body);
 }
 

@@ -27,6 +27,13 @@ constexpr float kDriveSlipShare = 0.1f;
 // standing vehicle instead of letting it creep.
 constexpr float kStictionSpeed = 0.5f;
 constexpr int kSolverIterations = 8;
+// A tyre stands on nothing steeper than 60 degrees from the body's up: steeper faces are walls,
+// which the body's colliders meet. The same angle bounds the edge it can roll up onto: a step no
+// higher than radius x (1 - cos 60) above the ground it stood on (a kerb, the seam between two
+// road pieces); the top of anything higher is out of its reach from below.
+constexpr float kGroundFacing = 0.5f;  // cos 60 degrees
+// Casts per wheel and step when the nearest ground is such an out-of-reach top.
+constexpr int kGroundCasts = 3;
 
 float Inertia(const WheelCollider& w) {
   float r = std::max(w.radius, 1e-3f);
@@ -99,8 +106,14 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
   if (Rigidbody* rb = attachedRigidbody()) bodyRotation = rb->transform().rotation();
   Vec3 up = bodyRotation * Vec3::Up();
   position = t.position() - up * (std::max(suspensionDistance, 0.0f) - compression_);
-  rotation = own * Quat::AngleAxis(steerAngle, Vec3::Up()) *
-             Quat::AngleAxis(spinAngle_ * 180.0f / kPi, Vec3::Right());
+  Quat steered = own * Quat::AngleAxis(steerAngle, Vec3::Up());
+  rotation = steered * Quat::AngleAxis(spinAngle_ * 180.0f / kPi, Vec3::Right());
+  if (!grounded_) return;
+  // On a bank the axle lies along the road, so the tread rests on it across its width.
+  btVector3 axle = ToBt(steered * Vec3::Right()), n = ToBt(hit_.normal);
+  btVector3 along = axle - n * n.dot(axle);
+  if (along.length2() < 1e-8f) return;
+  rotation = ToQuat(shortestArcQuat(axle.normalized(), along.normalized())) * rotation;
 }
 
 // ---------------------------------------------------------------- registration
@@ -214,17 +227,52 @@ void PhysicsWorld::Impl::SimulateWheels(Rigidbody::Impl* b, float dt) {
   }
   const float weightPerG = dynamic && rb.useGravity() ? kGravity * std::max(up.y(), 0.0f) : 0.0f;
 
+  if (b->wheelsStop) {
+    // Put down somewhere new: no spin kept, and the ground it stood on is somewhere else.
+    b->wheelsStop = false;
+    for (WheelCollider* w : b->wheels) {
+      w->spin_ = 0;
+      w->rpm_ = 0;
+      w->grounded_ = false;
+      w->hit_ = WheelHit{};
+    }
+  }
+
   contacts.clear();
   for (size_t i = 0; i < count; ++i) {
     WheelCollider& w = *b->wheels[i];
     const float inertia = Inertia(w);
     const float radius = std::max(w.radius, 1e-3f);
     const float travel = std::max(w.suspensionDistance, 0.0f);
-    const float reach = travel + radius;
     const btVector3& origin = wheelOrigins[i];
+    // The cast finds the ground under the wheel's centre; the tread touches that ground's plane
+    // where the centre is one radius from it along the normal, radius / cos(slope) above the hit
+    // along up (a radius on the flat), so no part of the tyre sinks into a slope or bank.
     RaycastHit hit;
     const btCollisionObject* object = nullptr;
-    bool grounded = w.isActiveAndEnabled() && Cast(origin, origin - up * reach, b, false, hit, &object);
+    btVector3 point(0, 0, 0), normal = up;
+    float x = 0;
+    bool grounded = false;
+    if (w.isActiveAndEnabled()) {
+      btVector3 from = origin;
+      const btVector3 to = origin - up * (travel + radius / kGroundFacing);
+      for (int k = 0; k < kGroundCasts && Cast(from, to, b, false, hit, &object, kGroundFacing); ++k) {
+        point = ToBt(hit.point);
+        normal = ToBt(hit.normal);
+        const float facing = normal.dot(up);
+        const float below = (origin - point).dot(up);
+        if (below > travel + radius / facing) break;  // out of reach: in the air
+        // The top of a step higher than the tyre can climb, met from the ground beside it: the
+        // tyre is at its face, not on it; the ground it stands on lies under that top.
+        if (w.grounded_ && normal.dot(point - ToBt(w.hit_.point)) > radius * (1 - kGroundFacing) * facing) {
+          from = point - up * 1e-3f;
+          continue;
+        }
+        x = std::clamp(travel - below + radius / facing, 0.0f, travel);
+        grounded = true;
+        break;
+      }
+    }
     float omega = w.spin_ + dt * w.motorTorque / inertia;
     const float brake = std::max(w.brakeTorque, 0.0f);
     if (!grounded) {
@@ -243,14 +291,15 @@ void PhysicsWorld::Impl::SimulateWheels(Rigidbody::Impl* b, float dt) {
     }
     const float share = count == 2 ? shares[i] : 1.0f / static_cast<float>(count);
     const float sprung = rb.mass() * share;
-    const float x = std::clamp(reach - hit.distance, 0.0f, travel);
     const float target = std::clamp(w.suspensionSpring.targetPosition, 0.0f, 1.0f) * travel;
 
     Contact c{};
     c.wheel = &w;
     c.ground = hit.collider;
-    c.point = ToBt(hit.point);
-    c.normal = ToBt(hit.normal);
+    // Where the tread meets the ground: the centre's foot on the ground's plane.
+    const btVector3 centre = origin - up * (travel - x);
+    c.normal = normal;
+    c.point = centre - normal * normal.dot(centre - point);
     c.groundRecord = object ? OwnerOf(object) : nullptr;
     c.groundBody = nullptr;
     c.groundVelocity.setZero();

@@ -73,12 +73,21 @@ TEST(AllocationTest, StepsAndEventsAllocateNothingAfterWarmUp) {
   s.DynamicBox("Crate", {-20, 1.25f, -10});
   Rigidbody* box = s.DynamicBox("Box", {20, 5, 8});
   box->gameObject().AddComponent<Tally>();
+  // A ball thrown at a thin wall at 60 m/s every 40 steps: swept, stopped, heard.
+  s.StaticBox("Wall", {-35, 1, -5}, {4, 2, 0.3f});
+  GameObject* ballObject = s->CreateObject("Ball");
+  ballObject->AddComponent<SphereCollider>()->radius = 0.3f;
+  auto* ball = ballObject->AddComponent<Rigidbody>();
+  ball->SetUseGravity(false);
+  ballObject->AddComponent<Tally>();
 
   auto cycle = [&](int steps) {
     for (int i = 0; i < steps; ++i) {
       if (i % 40 == 0) {
         box->transform().SetPosition({20, 5, 8});
         box->SetVelocity({});
+        ball->transform().SetPosition({-35, 1, -15});
+        ball->SetVelocity({0, 0, 60});
       }
       s.Steps(1);
     }

@@ -1,7 +1,10 @@
 // Rigid bodies on real Bullet: resting, kinematic, constraints, moves, forces, the centre of mass,
 // and shapes that change while the game runs.
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/physics/PhysicsFixture.h"
 
@@ -376,6 +379,47 @@ TEST(CompoundTest, EnablingAChildColliderAtRunTimeReshapesTheBody) {
   s.StepSeconds(2);
   EXPECT_NEAR(rb->position().y, 0.5f, 0.01f);
 }
+
+struct GroundCase {
+  const char* name;
+  Vec3 centre, size;
+};
+
+class BallsOnGroundTest : public ::testing::TestWithParam<GroundCase> {};
+
+// A heavy cart that stands on four balls (a crashed vehicle on its wheels' solid colliders),
+// pushed along and down, on grounds up to kilometres long: the balls stay on the ground's top.
+TEST_P(BallsOnGroundTest, AHeavyCartRollsAndRestsOnItsBalls) {
+  constexpr float kRadius = 0.31f;
+  PhysicsScene s;
+  s.StaticBox("Ground", GetParam().centre, GetParam().size);
+  Rigidbody* rb = s.DynamicBox("Cart", {0, 0.8f, 0}, {1.6f, 0.4f, 3.2f}, 1900);
+  std::vector<Transform*> balls;
+  for (int k = 0; k < 4; ++k) {
+    GameObject* ball = s->CreateObject("Ball", &rb->transform());
+    ball->transform.localPosition = {k & 1 ? 0.6f : -0.6f, -0.35f, k & 2 ? 1.3f : -1.3f};
+    ball->AddComponent<SphereCollider>()->radius = kRadius;
+    balls.push_back(&ball->transform);
+  }
+  s.Steps(1);
+  rb->SetVelocity({0, 0, 9});
+  float lowest = 1e9f;
+  for (int i = 0; i < 150; ++i) {
+    rb->AddForce({0, -20000, 0});
+    s.Steps(1);
+    for (Transform* b : balls) lowest = std::min(lowest, b->position().y);
+  }
+  EXPECT_GT(lowest, kRadius - 0.03f) << "into the ground";
+  for (Transform* b : balls) EXPECT_NEAR(b->position().y, kRadius, 0.01f);
+  EXPECT_GT(rb->transform().up().y, 0.999f);
+}
+
+// The top face is at y = 0 in each; the long one is the vehicle tests' road.
+INSTANTIATE_TEST_SUITE_P(Grounds, BallsOnGroundTest,
+                         ::testing::Values(GroundCase{"Small", {0, -0.5f, 0}, {40, 1, 40}},
+                                           GroundCase{"Wide", {0, -0.5f, 0}, {4000, 1, 4000}},
+                                           GroundCase{"LongRoad", {0, -0.5f, 1000}, {400, 1, 4000}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompoundTest, ARigidbodyAddedToAStaticColliderMakesItFall) {
   PhysicsScene s;
