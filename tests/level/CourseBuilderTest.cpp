@@ -118,7 +118,10 @@ TEST(CourseBuilderTest, TheVehiclesPointsSitWhereItsRootGoes) {
 TEST(CourseBuilderTest, CoinsAreCollectableTriggersUnlessTheyAreProps) {
   for (bool props : {false, true}) {
     std::string text = kCourse;
-    if (props) text.replace(text.find("\"coins\""), 7, R"("coinsAreProps": true, "coins")");
+    if (props) {
+      text.replace(text.find("\"coins\""), 7, R"("coinsAreProps": true, "coins")");
+      text.replace(text.find("\"CoinsValue\": 2"), 15, "\"CoinsValue\": 0");  // none to collect
+    }
     BuiltScene s(text);
     ASSERT_EQ(s.built.coins.size(), 2u);
     for (GameObject* coin : s.built.coins) {
