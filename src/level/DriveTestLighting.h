@@ -26,6 +26,9 @@ class DriveTestLighting : public Component {
 
   // The sun ("Sun") and this switch on the scene's RenderSettings object, set to day.
   static DriveTestLighting* Build(Engine& engine, GameObject* headlights, std::vector<Light*> lamps);
+
+ private:
+  void Apply(bool toNight);
 };
 
 }  // namespace sw
