@@ -178,11 +178,10 @@ TEST(VehicleBuilder, ACopyOfATemplateDrivesOnItsOwnParts) {
 
 // ---------------------------------------------------------------- the whole catalogue
 
-class EveryVehicle : public testing::TestWithParam<int> {};
+class EveryVehicle : public test::EachCatalogueVehicle {};
 
 TEST_P(EveryVehicle, DrivesForwardOnFlatGroundWithoutFlipping) {
-  ASSERT_LT(static_cast<size_t>(GetParam()), Catalogue().all().size());
-  const VehicleSpec& entry = Catalogue().all()[static_cast<size_t>(GetParam())];
+  const VehicleSpec& entry = this->entry();
   SCOPED_TRACE(entry.name);
   VehicleWorld w(entry);
   ASSERT_TRUE(w.errors.empty()) << w.errors[0];
@@ -204,17 +203,7 @@ TEST_P(EveryVehicle, DrivesForwardOnFlatGroundWithoutFlipping) {
   EXPECT_TRUE(w.rear().isGrounded());
 }
 
-std::string VehicleName(const testing::TestParamInfo<int>& info) {
-  const auto& all = Catalogue().all();
-  std::string name = "missing";
-  if (static_cast<size_t>(info.param) >= all.size()) return name.append(std::to_string(info.param));
-  const VehicleSpec& s = all[static_cast<size_t>(info.param)];
-  name = "c";
-  name.append(std::to_string(s.category)).append("n").append(std::to_string(s.number));
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Catalogue, EveryVehicle, testing::Range(0, 35), VehicleName);
+INSTANTIATE_TEST_SUITE_P(Catalogue, EveryVehicle, testing::Range(0, 35), test::CatalogueVehicleName);
 
 }  // namespace
 }  // namespace sw

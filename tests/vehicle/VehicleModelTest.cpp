@@ -75,11 +75,10 @@ size_t Triangles(const ModelPart& p) {
   return 0;
 }
 
-class EveryModel : public testing::TestWithParam<int> {};
+class EveryModel : public test::EachCatalogueVehicle {};
 
 TEST_P(EveryModel, BuildsCheapInsideItsCollidersWithThePaintOnTheBodyAndTheRiderUnderTheRoof) {
-  ASSERT_LT(static_cast<size_t>(GetParam()), Catalogue().all().size());
-  const VehicleSpec& entry = Catalogue().all()[static_cast<size_t>(GetParam())];
+  const VehicleSpec& entry = this->entry();
   SCOPED_TRACE(entry.name);
   VehicleWorld w(entry);
   ASSERT_TRUE(w.errors.empty()) << w.errors[0];
@@ -170,16 +169,7 @@ TEST_P(EveryModel, BuildsCheapInsideItsCollidersWithThePaintOnTheBodyAndTheRider
   EXPECT_GT(headTop, model.layout.beltY) << "the head shows through the side windows";
 }
 
-std::string VehicleName(const testing::TestParamInfo<int>& info) {
-  const auto& all = Catalogue().all();
-  std::string name = "missing";
-  if (static_cast<size_t>(info.param) >= all.size()) return name.append(std::to_string(info.param));
-  const VehicleSpec& s = all[static_cast<size_t>(info.param)];
-  name = "c";
-  return name.append(std::to_string(s.category)).append("n").append(std::to_string(s.number));
-}
-
-INSTANTIATE_TEST_SUITE_P(Catalogue, EveryModel, testing::Range(0, 35), VehicleName);
+INSTANTIATE_TEST_SUITE_P(Catalogue, EveryModel, testing::Range(0, 35), test::CatalogueVehicleName);
 
 // ---------------------------------------------------------------- wheels
 

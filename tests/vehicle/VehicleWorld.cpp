@@ -61,4 +61,21 @@ void VehicleWorld::Tap(const char* key) {
 
 void VehicleWorld::SetSpeed(float speedUnits) { body().SetVelocity(root().forward() * (speedUnits / 5.0f)); }
 
+const VehicleSpec& EachCatalogueVehicle::entry() const {
+  const auto& all = Catalogue().all();
+  const auto index = static_cast<size_t>(GetParam());
+  if (index < all.size()) return all[index];
+  ADD_FAILURE() << "no vehicle " << GetParam() << " in a catalogue of " << all.size();
+  return all.front();
+}
+
+std::string CatalogueVehicleName(const testing::TestParamInfo<int>& info) {
+  const auto& all = Catalogue().all();
+  std::string name = "missing";
+  if (static_cast<size_t>(info.param) >= all.size()) return name.append(std::to_string(info.param));
+  const VehicleSpec& s = all[static_cast<size_t>(info.param)];
+  name = "c";
+  return name.append(std::to_string(s.category)).append("n").append(std::to_string(s.number));
+}
+
 }  // namespace sw::test

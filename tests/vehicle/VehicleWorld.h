@@ -22,6 +22,14 @@ namespace sw::test {
 const VehicleCatalogue& Catalogue();
 const VehicleSpec& CatalogueEntry(int category, int number);
 
+// A test for each catalogue vehicle, by its index: entry() is the vehicle (an index past the
+// catalogue fails the test and gives the first). CatalogueVehicleName names a case "c1n5".
+class EachCatalogueVehicle : public testing::TestWithParam<int> {
+ protected:
+  const VehicleSpec& entry() const;
+};
+std::string CatalogueVehicleName(const testing::TestParamInfo<int>& info);
+
 class VehicleWorld {
  public:
   // `extra` adds objects to the scene, before the vehicle (false) and after it (true).
