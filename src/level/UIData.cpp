@@ -54,6 +54,14 @@ void UIData::FixedUpdate() {
   }
 }
 
+void UIData::Update() {
+  if (!engine().input().GetKeyDown("escape")) return;
+  if (PausePopUp && PausePopUp->activeSelf())
+    Play();
+  else if (!UIAll || UIAll->activeSelf())
+    Pause();
+}
+
 void UIData::Click() const {
   if (SoundManager2* bank = SoundManager2::instance) bank->PlayOneShot(bank->ButtonClick);
 }

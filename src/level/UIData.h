@@ -51,6 +51,9 @@ class UIData : public Component {
 
   void Awake() override;
   void FixedUpdate() override;
+  // Escape (a pad's start button) pauses a running level and resumes a paused one; it does
+  // nothing while a results or failure screen has taken the HUD away.
+  void Update() override;
   void OnDestroy() override;
 
  private:

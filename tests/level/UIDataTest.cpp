@@ -105,6 +105,27 @@ TEST(UIDataTest, PausingForAMinuteAddsNothingToTheClock) {
   EXPECT_NEAR(s.hud->secondsCount, seconds + 1, 0.05);
 }
 
+TEST(UIDataTest, EscapePausesAndResumesARunningLevelOnly) {
+  const struct {
+    const char* name;
+    bool hudShown;  // false: a results or failure screen took it away
+    float afterFirst, afterSecond;
+  } cases[] = {{"while driving", true, 0, 1}, {"after the outcome", false, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RefereeScene s;
+    s.uiAll->SetActive(c.hudShown);
+    for (float expected : {c.afterFirst, c.afterSecond}) {
+      s.e->input().SetKey("escape", true);
+      s.Frames(1);
+      s.e->input().SetKey("escape", false);
+      s.Frames(1);
+      EXPECT_EQ(s.e->time().timeScale(), expected);
+      EXPECT_EQ(s.pausePopUp->activeSelf(), expected == 0);
+    }
+  }
+}
+
 TEST(UIDataTest, TheHudPublishesItselfBeforeTheSceneStarts) {
   RefereeScene s;
   EXPECT_EQ(UIData::instance, s.hud);
