@@ -1,0 +1,89 @@
+// The referee of a run, on the player's vehicle body. It reads the tag of every trigger volume
+// entered and every collider hit: coins, the checkpoint, jump ramps, the finish, the ground and
+// obstacles. The first finish or failure of a run sets the latch `Yes`; every later one is
+// ignored (delayed calls already scheduled are not cancelled: the latch is what keeps a second
+// outcome from starting). Coins count in every state.
+//
+// Delayed calls go by their literal names: "DelayComplete", "DelayFail", "DelayFail2",
+// "Explosion1", "FalseDoll", "One", "onflashstar", "offstar". Any scene object it uses may be
+// missing; what would act on it is skipped.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/physics/Physics.h"
+#include "platform/ui/Widgets.h"
+
+namespace sw {
+
+class CheckCollider : public Component {
+  SW_COMPONENT(CheckCollider)
+ public:
+  static inline CheckCollider* instance = nullptr;
+
+  // Courses on the level map; the last level is levelCount - 1. The scene sets it from the
+  // catalogue.
+  int32_t levelCount = 30;
+
+  bool Yes = false;   // the run's outcome is decided
+  bool Jump = false;  // a jump ramp was entered; the wheel watcher reads and clears it
+  int32_t LevelCoins = 0;  // 10 per coin of this run
+  float Value = 0;         // the finish's seconds part / 100: decides the stars
+
+  GameObject* LevelComplete = nullptr;  // results panel
+  GameObject* LevelFail = nullptr;      // failure panel
+  GameObject* Explosion = nullptr;      // shown after a ground crash
+  GameObject* BgSound = nullptr;        // carries the music's source
+  GameObject* UIAll = nullptr;          // root of the HUD
+  GameObject* Star1 = nullptr;
+  GameObject* Star2 = nullptr;
+  GameObject* Star3 = nullptr;
+  GameObject* StarFill = nullptr;  // with an Image whose fill shows the star value
+  Text* Time1 = nullptr;           // results panel: the run's time
+
+  // The star value of a finish whose clock showed `secondsCount` seconds within its minute:
+  // 1.0 from 10 s, 0.7 from 5 s, else 0.3. Whole minutes do not count.
+  static float StarValue(float secondsCount);
+  static int StarCount(float starValue) { return starValue >= 1.0f ? 3 : starValue >= 0.7f ? 2 : 1; }
+
+  static void DeclareOperations(OperationTable<CheckCollider>& t);
+
+  // Delayed calls.
+  void DelayComplete();
+  void DelayFail();
+  void DelayFail2() { DelayFail(); }
+  void Explosion1();
+  void FalseDoll();
+  void One();
+  void onflashstar();
+  void offstar();
+
+  // Failure panel (Home also serves the results panel).
+  void RetryFail();
+  void Home();
+  // Results panel.
+  void NextComp();
+  void RetryComp();
+  // Bound to the brake and reverse buttons; they do nothing.
+  void BreackBtn() {}
+  void rvrsBtn() {}
+  void BreackLightOff() {}
+  void rvrsLightOff() {}
+
+  void Start() override;
+  void OnTriggerEnter(Collider& other) override;
+  void OnCollisionEnter(const Collision& collision) override;
+  void OnDestroy() override;
+
+ private:
+  int32_t LastLevel() const { return levelCount > 0 ? levelCount - 1 : 0; }
+  int32_t PlayedLevel() const;  // "LevelToBeOpen", kept within the levels
+  void WriteCoinCounter() const;
+  void StopEngineSounds() const;
+  void HideHudAndMusic() const;
+  void Finish();
+  void CollectCoin(GameObject& coin);
+  bool advanced_ = false;  // this finish opened the next level
+};
+
+}  // namespace sw

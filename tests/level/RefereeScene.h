@@ -1,0 +1,149 @@
+// A small driving scene for the referee's and the clock's tests: a HUD with the clock, coin
+// counter and pause menu, the results, failure and checkpoint panels, and a body carrying the
+// referee in a real physics world. Tagged volumes and solids are dropped onto the body, so the
+// physics world reports them as the vehicle would meet them on a course.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/SaveKeys.h"
+#include "core/SceneNames.h"
+#include "level/CheckCollider.h"
+#include "level/UIData.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/EngineFixture.h"
+#include "platform/store/SaveStore.h"
+#include "platform/ui/Widgets.h"
+
+namespace sw::test {
+
+struct RefereeScene {
+  TestEngine e;
+  std::unique_ptr<PhysicsWorld> physics = std::make_unique<PhysicsWorld>(*e);
+  UIData* hud = nullptr;
+  CheckCollider* referee = nullptr;
+  Rigidbody* body = nullptr;
+  GameObject* uiAll = nullptr;
+  GameObject* pausePopUp = nullptr;
+  GameObject* levelComplete = nullptr;
+  GameObject* levelFail = nullptr;
+  GameObject* checkPoint = nullptr;
+  GameObject* explosion = nullptr;
+  GameObject* stars[3] = {};
+  Image* starFill = nullptr;
+  Text* time1 = nullptr;
+  int loads = 0;
+
+  // `setup` writes the store before the scene is first built (the level map's hand-over).
+  template <class F>
+  explicit RefereeScene(F setup) {
+    setup(e->store());
+    e->RegisterScene(std::string(SceneNames::InGame), [this](Engine& en) { Build(en); });
+    e->RegisterScene(std::string(SceneNames::Upgrade), [](Engine& en) { en.CreateObject("Garage"); });
+    EXPECT_TRUE(e->LoadSceneNow(SceneNames::InGame));
+    Frames(1);  // everything starts
+  }
+  RefereeScene() : RefereeScene([](SaveStore&) {}) {}
+  ~RefereeScene() {
+    physics.reset();
+    e.engine.reset();
+  }
+
+  SaveStore& store() { return e->store(); }
+  void Frames(int n) { e.Frames(n); }
+  void Seconds(double s) { e.Seconds(s); }
+  // Runs frames until exactly `n` more physics steps have run (a frame runs at most one).
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) {
+      const double before = e->time().fixedTime();
+      while (e->time().fixedTime() == before) e.Frames(1);
+    }
+  }
+
+  // A box tagged `tag` around the body: a trigger volume or a solid.
+  GameObject* Meet(const char* tag, bool trigger) {
+    GameObject* go = e->CreateObject(std::string(trigger ? "Volume_" : "Solid_") + tag);
+    go->tag = tag;
+    go->transform.localPosition = body->position();
+    auto* box = go->AddComponent<BoxCollider>();
+    box->size = {1.5f, 1.5f, 1.5f};
+    box->isTrigger = trigger;
+    Steps(2);
+    return go;
+  }
+
+  void Build(Engine& en) {
+    ++loads;
+    GameObject* canvas = en.CreateObject("Canvas");
+    uiAll = en.CreateObject("UIAll", &canvas->transform);
+    auto* timer = en.CreateObject("Timer", &uiAll->transform)->AddComponent<Text>();
+    auto* coins = en.CreateObject("CoinsText", &uiAll->transform)->AddComponent<Text>();
+    auto image = [&](const char* name) {
+      auto* img = en.CreateObject(name, &uiAll->transform)->AddComponent<Image>();
+      img->SetEnabled(false);
+      return img;
+    };
+    Image* middle = image("MiddleCoin");
+    Image* corner = image("CorrnerCoin");
+    Image* flair = image("CorrnerFlair");
+    flair->transform().localPosition = {500, 300, 0};
+    auto panel = [&](const char* name) {
+      GameObject* go = en.CreateObject(name, &canvas->transform);
+      go->SetActive(false);
+      return go;
+    };
+    pausePopUp = panel("PausePopUp");
+    levelComplete = panel("LevelComplete");
+    levelFail = panel("LevelFail");
+    checkPoint = panel("CheckPoint");
+    explosion = panel("Explosion");
+    for (int i = 0; i < 3; ++i) stars[i] = panel(i == 0 ? "Star1" : i == 1 ? "Star2" : "Star3");
+    starFill = en.CreateObject("StarFill", &levelComplete->transform)->AddComponent<Image>();
+    starFill->fillAmount = 0;
+    time1 = en.CreateObject("Time1", &levelComplete->transform)->AddComponent<Text>();
+
+    GameObject* hudObject = en.CreateObject("UIData");
+    hudObject->AddComponent<AudioSource>();
+    hud = hudObject->AddComponent<UIData>();
+    hud->timerText = timer;
+    hud->Coins = coins;
+    hud->MiddleCoin = middle;
+    hud->CorrnerCoin = corner;
+    hud->CorrnerFlair = flair;
+    hud->UIAll = uiAll;
+    hud->PausePopUp = pausePopUp;
+    hud->CheckPoint = checkPoint;
+
+    GameObject* music = en.CreateObject("BgSound");
+    music->AddComponent<AudioSource>();
+
+    GameObject* vehicle = en.CreateObject("Vehicle");
+    vehicle->transform.localPosition = {0, 5, 0};
+    body = vehicle->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    vehicle->AddComponent<BoxCollider>();
+    referee = vehicle->AddComponent<CheckCollider>();
+    referee->LevelComplete = levelComplete;
+    referee->LevelFail = levelFail;
+    referee->Explosion = explosion;
+    referee->BgSound = music;
+    referee->UIAll = uiAll;
+    referee->Star1 = stars[0];
+    referee->Star2 = stars[1];
+    referee->Star3 = stars[2];
+    referee->StarFill = &starFill->gameObject();
+    referee->Time1 = time1;
+  }
+
+  int StarsShown() const {
+    int n = 0;
+    for (GameObject* s : stars) n += s->activeSelf() ? 1 : 0;
+    return n;
+  }
+  bool MusicMuted() { return e->Find("BgSound")->GetComponent<AudioSource>()->mute; }
+};
+
+}  // namespace sw::test
