@@ -162,7 +162,9 @@ TEST(CheckColliderTest, EachCoinPaysTenAtOnceAndTheCounterStopsAtTargetPlusOne) 
       EXPECT_FALSE(coin->activeSelf());
       EXPECT_EQ(s.store().GetInt(keys::totalCoins), 1000 + 10 * (i + 1)) << "paid at once";
       // The pick-up image shows until the first pick-up's "offstar", a second later.
-      if (i == 0) EXPECT_TRUE(s.hud->MiddleCoin->enabled());
+      if (i == 0) {
+        EXPECT_TRUE(s.hud->MiddleCoin->enabled());
+      }
     }
     EXPECT_EQ(s.referee->LevelCoins, 10 * c.coins);
     EXPECT_EQ(s.hud->Coins->text, c.counter);
@@ -230,13 +232,17 @@ TEST(CheckColliderTest, ThePanelsLeaveTheLevelByName) {
     SCOPED_TRACE(c.name);
     RefereeScene s([](SaveStore& st) { st.SetInt(keys::CoinsCollected, 9); });
     const bool fromPause = std::string(c.cls) == "UIData";
-    if (fromPause) ASSERT_TRUE(CallByName(*s.e, "UIData", "Pause"));
+    if (fromPause) {
+      ASSERT_TRUE(CallByName(*s.e, "UIData", "Pause"));
+    }
     EXPECT_EQ(s.e->time().timeScale(), fromPause ? 0.0f : 1.0f);
     ASSERT_TRUE(CallByName(*s.e, c.cls, c.op));
     EXPECT_EQ(s.store().GetInt(keys::CoinsCollected), 0);
     s.Frames(1);
     EXPECT_EQ(s.e->activeSceneName(), c.scene);
-    if (c.scene == SceneNames::InGame) EXPECT_EQ(s.loads, 2) << "the level starts over";
+    if (c.scene == SceneNames::InGame) {
+      EXPECT_EQ(s.loads, 2) << "the level starts over";
+    }
     // Leaving from the pause menu never starts the next scene frozen.
     EXPECT_EQ(s.e->time().timeScale(), 1.0f);
   }

@@ -77,7 +77,9 @@ TEST(UIDataTest, TheClockCountsGameTimeOnly) {
     s.e->time().SetTimeScale(c.timeScale);
     s.Seconds(20);
     EXPECT_NEAR(s.hud->secondsCount - before, c.gained, 0.05);
-    if (c.timeScale == 0) EXPECT_EQ(s.hud->timerText->text, text);
+    if (c.timeScale == 0) {
+      EXPECT_EQ(s.hud->timerText->text, text);
+    }
     EXPECT_EQ(s.hud->minuteCount, 0);
   }
 }
