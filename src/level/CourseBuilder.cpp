@@ -1,6 +1,8 @@
 #include "level/CourseBuilder.h"
 
 #include <map>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/physics/Physics.h"
@@ -65,38 +67,99 @@ rotDirection Direction(MoverAxis axis) {
   return rotDirection::Forward;
 }
 
-GameObject* BuildPiece(Engine& e, const CoursePiece& p) {
-  if (p.kind == PieceKind::GroundVolume) return Trigger(e, p.name, kTags[static_cast<int>(p.kind)], p.box);
-  GameObject* go = Placed(e, p.name, kTags[static_cast<int>(p.kind)], p.box);
+// One object per tag holds the still pieces of that tag as children: their boxes make one
+// compound on a kinematic body that never moves, so the world checks and pairs one object per tag
+// instead of one per piece, and each box keeps its own object, name and tag for the events.
+struct StaticRoad {
+  std::map<std::string, std::vector<GameObject*>> still;  // by tag
+  std::shared_ptr<Mesh> boxes;               // the drawn boxes, coloured per vertex
+  std::shared_ptr<Mesh> strips;              // the marked road surfaces
+};
+
+// A tag with one still piece keeps it a plain static collider: there is nothing to merge, and a
+// static object meets the vehicle exactly as before (a kinematic body is a solver body of its own,
+// which moves a vehicle resting on it by some micrometres).
+void MergeStill(Engine& e, StaticRoad& road) {
+  for (auto& [tag, pieces] : road.still) {
+    if (pieces.size() < 2) continue;
+    GameObject* root = e.CreateObject("StaticRoad." + tag);
+    root->tag = tag;
+    auto* body = root->AddComponent<Rigidbody>();
+    body->SetKinematic(true);
+    body->SetUseGravity(false);
+    for (GameObject* go : pieces) go->transform.SetParent(&root->transform, false);
+  }
+}
+
+// Appends `part` as placed by the piece's box (and `offset` in the piece's frame) to `into`.
+void AppendPlaced(Mesh& into, const Mesh& part, const CourseBox& box, const Vec3& offset = {}) {
+  const Quat q = Quat::Euler(box.rotation);
+  const auto base = static_cast<uint32_t>(into.positions.size());
+  for (size_t i = 0; i < part.positions.size(); ++i) {
+    into.positions.push_back(box.position + q * (part.positions[i] + offset));
+    into.normals.push_back(q * part.normals[i]);
+    into.uvs.push_back(part.uvs[i]);
+    into.colors.push_back(part.colors[i]);
+  }
+  for (uint32_t index : part.indices) into.indices.push_back(base + index);
+}
+
+GameObject* BuildPiece(Engine& e, const CoursePiece& p, StaticRoad& road) {
+  const char* tag = kTags[static_cast<int>(p.kind)];
+  if (p.kind == PieceKind::GroundVolume) return Trigger(e, p.name, tag, p.box);
+  GameObject* go = Placed(e, p.name, tag, p.box);
   go->AddComponent<BoxCollider>()->size = p.box.size;
+  if (p.jump) Trigger(e, p.name + "Jump", "Jump", *p.jump);
+  if (!p.mover) {
+    road.still[tag].push_back(go);
+    if (p.color) AppendPlaced(*road.boxes, *meshes::Box(p.box.size, *p.color), p.box);
+    // From the near end of the top face, a hair above it.
+    if (p.strip)
+      AppendPlaced(*road.strips, *meshes::RoadStrip(p.box.size.z, p.box.size.x), p.box,
+                   {0, p.box.size.y / 2 + 0.001f, -p.box.size.z / 2});
+    return go;
+  }
   if (p.color) {
     auto* part = go->AddComponent<ModelPart>();
     part->size = p.box.size;
     part->color = *p.color;
   }
   if (p.strip) {
-    // From the near end of the top face, a hair above it.
     GameObject* strip = e.CreateObject("RoadSurface", &go->transform);
     strip->transform.localPosition = {0, p.box.size.y / 2 + 0.001f, -p.box.size.z / 2};
     auto* mesh = strip->AddComponent<MeshRenderer>();
     mesh->mesh = meshes::RoadStrip(p.box.size.z, p.box.size.x);
     mesh->material = MakeMaterial({1, 1, 1, 1}, "Road");
   }
-  if (p.jump) Trigger(e, p.name + "Jump", "Jump", *p.jump);
-  if (p.mover) {
-    auto* mover = go->AddComponent<MoverRotator>();
-    mover->isRotate = p.mover->rotate;
-    mover->RotationDir = Direction(p.mover->axis);
-    mover->rotateSpeed = p.mover->rotateSpeed;
-    if (p.mover->move) {
-      GameObject* end = e.CreateObject(p.name + "End");
-      end->transform.localPosition = p.mover->moveTo;
-      mover->isMovable = true;
-      mover->moveSpeed = p.mover->moveSpeed;
-      mover->endPos = &end->transform;
-    }
+  auto* mover = go->AddComponent<MoverRotator>();
+  mover->isRotate = p.mover->rotate;
+  mover->RotationDir = Direction(p.mover->axis);
+  mover->rotateSpeed = p.mover->rotateSpeed;
+  if (p.mover->move) {
+    GameObject* end = e.CreateObject(p.name + "End");
+    end->transform.localPosition = p.mover->moveTo;
+    mover->isMovable = true;
+    mover->moveSpeed = p.mover->moveSpeed;
+    mover->endPos = &end->transform;
   }
   return go;
+}
+
+// The still road's drawn faces: one model of all its boxes, one surface of all its strips.
+void DrawStaticRoad(Engine& e, StaticRoad& road) {
+  if (!road.boxes->indices.empty()) {
+    road.boxes->MarkChanged();
+    auto* part = e.CreateObject("CourseModel")->AddComponent<ModelPart>();
+    part->shape = ModelShape::Mesh;
+    part->mesh = road.boxes;
+    part->color = {1, 1, 1, 1};
+  }
+  if (!road.strips->indices.empty()) {
+    road.strips->MarkChanged();
+    auto* mesh = e.CreateObject("RoadSurface")->AddComponent<MeshRenderer>();
+    mesh->mesh = road.strips;
+    mesh->material = MakeMaterial({1, 1, 1, 1}, "Road");
+  }
 }
 
 // Coins spin half a turn a second about their upright axis, each as the file turns it.
@@ -146,7 +209,10 @@ void BuildLamps(Engine& e, const Course& course, BuiltCourse& built) {
 
 BuiltCourse CourseBuilder::Build(Engine& e, const Course& course, const CourseBuildOptions& options) {
   BuiltCourse built;
-  for (const CoursePiece& p : course.pieces) built.pieces.push_back(BuildPiece(e, p));
+  StaticRoad road{{}, std::make_shared<Mesh>(), std::make_shared<Mesh>()};
+  for (const CoursePiece& p : course.pieces) built.pieces.push_back(BuildPiece(e, p, road));
+  MergeStill(e, road);
+  DrawStaticRoad(e, road);
   built.start = Point(e, "StartPoint", course.start, options.rootHeight);
   built.repositionPoint =
       course.reposition ? Point(e, "RepositionPoint", *course.reposition, options.rootHeight) : built.start;

@@ -1,6 +1,8 @@
 // Builds a course (content/CourseCatalogue.h) into the current scene: its pieces in the file's
-// order, each a static box with the tag of its kind (drawn as a model part, or a road as a marked
-// strip on its top face), the trigger volumes (jumps, checkpoint, finish, ground below the road),
+// order, each a box with the tag of its kind. The still pieces of a tag are children of one
+// kinematic body ("StaticRoad.<tag>"), one compound, and all still boxes are drawn as one model
+// ("CourseModel") and all road strips as one surface ("RoadSurface"); moving obstacles keep their
+// own collider and model part. Then the trigger volumes (jumps, checkpoint, finish, ground below the road),
 // the start and reposition points, the coins, the barriers and the street lamps. The thirty
 // courses and the drive-test road are all built here.
 #pragma once

@@ -51,17 +51,24 @@ struct PieceCase {
   const char* name;
   const char* tag;
   bool trigger;
-  bool drawnBox;  // a model part of the box's size
+  bool drawnBox;     // a model part of its own (a mover); still pieces are drawn in one model
+  const char* body;  // the object of the body its box is part of, or null for a static collider
 };
 
 TEST(CourseBuilderTest, EachPieceAndVolumeGetsItsTagAndCollider) {
   BuiltScene s(kCourse);
   ASSERT_EQ(s.built.pieces.size(), 5u);
+  // The road and the ramp are still and share a tag: one compound. The ground is the only still
+  // piece of its tag and stays a plain static collider; the swinger moves on its own.
   const PieceCase cases[] = {
-      {"Ground", "Ground", false, true},        {"Road", "street", false, false},
-      {"Kicker", "street", false, true},        {"Swinger", "Obstacle", false, true},
-      {"GroundVolume", "Ground", true, false},  {"KickerJump", "Jump", true, false},
-      {"Checkpoint", "SavePoint", true, false}, {"Finish", "Complete", true, false},
+      {"Ground", "Ground", false, false, nullptr},
+      {"Road", "street", false, false, "StaticRoad.street"},
+      {"Kicker", "street", false, false, "StaticRoad.street"},
+      {"Swinger", "Obstacle", false, true, nullptr},
+      {"GroundVolume", "Ground", true, false, nullptr},
+      {"KickerJump", "Jump", true, false, nullptr},
+      {"Checkpoint", "SavePoint", true, false, nullptr},
+      {"Finish", "Complete", true, false, nullptr},
   };
   for (const PieceCase& c : cases) {
     GameObject* go = s.Object(c.name);
@@ -75,13 +82,32 @@ TEST(CourseBuilderTest, EachPieceAndVolumeGetsItsTagAndCollider) {
     if (part) {
       EXPECT_EQ(part->size, box->size) << c.name;
     }
+    Rigidbody* body = box->attachedRigidbody();
+    EXPECT_EQ(body != nullptr, c.body != nullptr) << c.name;
+    if (body && c.body) {
+      EXPECT_EQ(body->gameObject().name, c.body) << c.name;
+      EXPECT_TRUE(body->isKinematic()) << c.name;
+      EXPECT_EQ(body->gameObject().tag, c.tag) << c.name;
+    }
   }
-  // The road is drawn as a strip on its top face, from its near end.
-  Transform* strip = s.Object("Road")->transform.Find("RoadSurface");
+  // The still boxes (ground and ramp) are one model, twelve triangles a box, placed as the file
+  // places them: the ground's top at 0, the ramp's far end raised.
+  GameObject* model = s.Object("CourseModel");
+  ASSERT_NE(model, nullptr);
+  auto* drawn = model->GetComponent<ModelPart>();
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_NE(drawn->mesh, nullptr);
+  EXPECT_EQ(drawn->shape, ModelShape::Mesh);
+  EXPECT_EQ(drawn->mesh->triangleCount(), 24u);
+  EXPECT_NEAR(drawn->mesh->bounds().max.x, 200, 1e-3f);
+  // The road is drawn as a strip on its top face, from its near end, a hair above it.
+  GameObject* strip = s.Object("RoadSurface");
   ASSERT_NE(strip, nullptr);
-  EXPECT_NE(strip->gameObject().GetComponent<MeshRenderer>(), nullptr);
-  EXPECT_NEAR(strip->position().y, 0.101f, 1e-5f);
-  EXPECT_NEAR(strip->position().z, 0, 1e-4f);
+  auto* surface = strip->GetComponent<MeshRenderer>();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_NEAR(surface->mesh->bounds().min.y, 0.101f, 1e-5f);
+  EXPECT_NEAR(surface->mesh->bounds().min.z, 0, 1e-4f);
+  EXPECT_NEAR(surface->mesh->bounds().max.z, 100, 1e-4f);
   // The ramp turns as the file says.
   EXPECT_NEAR(s.Object("Kicker")->transform.localEulerAngles().x, 348, 1e-3f);
 
