@@ -1,6 +1,8 @@
 #include "level/CourseBuilder.h"
 
+#include <cmath>
 #include <map>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <utility>
@@ -70,8 +72,13 @@ rotDirection Direction(MoverAxis axis) {
 // One object per tag holds the still pieces of that tag as children: their boxes make one
 // compound on a kinematic body that never moves, so the world checks and pairs one object per tag
 // instead of one per piece, and each box keeps its own object, name and tag for the events.
+// Ray casts and sweeps test every box of a compound they meet, so the road is merged per tag
+// within squares of this size: a wheel's cast meets a few dozen boxes at most, and a course of
+// hundreds of pieces is still a few dozen objects.
+constexpr float kMergeCell = 64;
+
 struct StaticRoad {
-  std::map<std::string, std::vector<GameObject*>> still;  // by tag
+  std::map<std::tuple<std::string, int, int>, std::vector<GameObject*>> still;  // by tag and square
   std::shared_ptr<Mesh> boxes;               // the drawn boxes, coloured per vertex
   std::shared_ptr<Mesh> strips;              // the marked road surfaces
 };
@@ -80,7 +87,8 @@ struct StaticRoad {
 // static object meets the vehicle exactly as before (a kinematic body is a solver body of its own,
 // which moves a vehicle resting on it by some micrometres).
 void MergeStill(Engine& e, StaticRoad& road) {
-  for (auto& [tag, pieces] : road.still) {
+  for (auto& [key, pieces] : road.still) {
+    const std::string& tag = std::get<0>(key);
     if (pieces.size() < 2) continue;
     GameObject* root = e.CreateObject("StaticRoad." + tag);
     root->tag = tag;
@@ -104,14 +112,15 @@ void AppendPlaced(Mesh& into, const Mesh& part, const CourseBox& box, const Vec3
   for (uint32_t index : part.indices) into.indices.push_back(base + index);
 }
 
-GameObject* BuildPiece(Engine& e, const CoursePiece& p, StaticRoad& road) {
+GameObject* BuildPiece(Engine& e, const CoursePiece& p, StaticRoad& road, const CourseBuildOptions& o) {
   const char* tag = kTags[static_cast<int>(p.kind)];
   if (p.kind == PieceKind::GroundVolume) return Trigger(e, p.name, tag, p.box);
   GameObject* go = Placed(e, p.name, tag, p.box);
   go->AddComponent<BoxCollider>()->size = p.box.size;
   if (p.jump) Trigger(e, p.name + "Jump", "Jump", *p.jump);
-  if (!p.mover) {
-    road.still[tag].push_back(go);
+  const auto cell = [](float v) { return static_cast<int>(std::floor(v / kMergeCell)); };
+  if (!p.mover && o.mergeColliders) road.still[{tag, cell(p.box.position.x), cell(p.box.position.z)}].push_back(go);
+  if (!p.mover && o.mergeDraws) {
     if (p.color) AppendPlaced(*road.boxes, *meshes::Box(p.box.size, *p.color), p.box);
     // From the near end of the top face, a hair above it.
     if (p.strip)
@@ -131,6 +140,7 @@ GameObject* BuildPiece(Engine& e, const CoursePiece& p, StaticRoad& road) {
     mesh->mesh = meshes::RoadStrip(p.box.size.z, p.box.size.x);
     mesh->material = MakeMaterial({1, 1, 1, 1}, "Road");
   }
+  if (!p.mover) return go;
   auto* mover = go->AddComponent<MoverRotator>();
   mover->isRotate = p.mover->rotate;
   mover->RotationDir = Direction(p.mover->axis);
@@ -210,7 +220,7 @@ void BuildLamps(Engine& e, const Course& course, BuiltCourse& built) {
 BuiltCourse CourseBuilder::Build(Engine& e, const Course& course, const CourseBuildOptions& options) {
   BuiltCourse built;
   StaticRoad road{{}, std::make_shared<Mesh>(), std::make_shared<Mesh>()};
-  for (const CoursePiece& p : course.pieces) built.pieces.push_back(BuildPiece(e, p, road));
+  for (const CoursePiece& p : course.pieces) built.pieces.push_back(BuildPiece(e, p, road, options));
   MergeStill(e, road);
   DrawStaticRoad(e, road);
   built.start = Point(e, "StartPoint", course.start, options.rootHeight);

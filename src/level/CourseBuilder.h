@@ -1,8 +1,8 @@
 // Builds a course (content/CourseCatalogue.h) into the current scene: its pieces in the file's
-// order, each a box with the tag of its kind. The still pieces of a tag are children of one
-// kinematic body ("StaticRoad.<tag>"), one compound, and all still boxes are drawn as one model
+// order, each a box with the tag of its kind. All still boxes are drawn as one model
 // ("CourseModel") and all road strips as one surface ("RoadSurface"); moving obstacles keep their
-// own collider and model part. Then the trigger volumes (jumps, checkpoint, finish, ground below the road),
+// own model part. On request the still pieces of a tag are children of kinematic bodies
+// ("StaticRoad.<tag>"), one compound per 64 m square. Then the trigger volumes (jumps, checkpoint, finish, ground below the road),
 // the start and reposition points, the coins, the barriers and the street lamps. The thirty
 // courses and the drive-test road are all built here.
 #pragma once
@@ -19,6 +19,14 @@ struct CourseBuildOptions {
   // Height of the vehicle's root above the road (VehicleBuilder::RootHeight): the start,
   // reposition and checkpoint points are where the root goes, so a placement needs no lift.
   float rootHeight = 0;
+  // Still pieces drawn as one model and one road surface; off gives each its own (the benchmark's
+  // comparison).
+  bool mergeDraws = true;
+  // Still pieces of a tag near each other as one compound on a kinematic body; off leaves each a
+  // static collider of its own. Off by default: our world checks every part of a body for moves
+  // each step and ray casts test every box of a compound they meet, so on 441 pieces the
+  // compounds cost more than the static colliders they replace (bench_course).
+  bool mergeColliders = false;
 };
 
 struct BuiltCourse {

@@ -24,14 +24,15 @@ struct BuiltScene {
   std::unique_ptr<PhysicsWorld> physics = std::make_unique<PhysicsWorld>(*e);
   BuiltCourse built;
 
-  explicit BuiltScene(const std::string& text) {
+  explicit BuiltScene(const std::string& text, bool mergeColliders = false) {
     std::string error;
     auto course = CourseCatalogue::LoadCourseFromString(text, "course.json", error);
     EXPECT_TRUE(course) << error;
     if (!course) return;
-    e->RegisterScene("InGame", [this, c = *course](Engine& en) {
+    e->RegisterScene("InGame", [this, c = *course, mergeColliders](Engine& en) {
       CourseBuildOptions options;
       options.rootHeight = 0.75f;
+      options.mergeColliders = mergeColliders;
       built = CourseBuilder::Build(en, c, options);
     });
     EXPECT_TRUE(e->LoadSceneNow("InGame"));
@@ -52,14 +53,15 @@ struct PieceCase {
   const char* tag;
   bool trigger;
   bool drawnBox;     // a model part of its own (a mover); still pieces are drawn in one model
-  const char* body;  // the object of the body its box is part of, or null for a static collider
+  const char* body;  // with merged colliders, the object of the body its box is part of
 };
 
 TEST(CourseBuilderTest, EachPieceAndVolumeGetsItsTagAndCollider) {
-  BuiltScene s(kCourse);
+ for (bool merged : {false, true}) {
+  BuiltScene s(kCourse, merged);
   ASSERT_EQ(s.built.pieces.size(), 5u);
-  // The road and the ramp are still and share a tag: one compound. The ground is the only still
-  // piece of its tag and stays a plain static collider; the swinger moves on its own.
+  // Merged, the road and the ramp are still and share a tag: one compound. The ground is the only
+  // still piece of its tag and stays a plain static collider; the swinger moves on its own.
   const PieceCase cases[] = {
       {"Ground", "Ground", false, false, nullptr},
       {"Road", "street", false, false, "StaticRoad.street"},
@@ -83,7 +85,7 @@ TEST(CourseBuilderTest, EachPieceAndVolumeGetsItsTagAndCollider) {
       EXPECT_EQ(part->size, box->size) << c.name;
     }
     Rigidbody* body = box->attachedRigidbody();
-    EXPECT_EQ(body != nullptr, c.body != nullptr) << c.name;
+    EXPECT_EQ(body != nullptr, merged && c.body != nullptr) << c.name;
     if (body && c.body) {
       EXPECT_EQ(body->gameObject().name, c.body) << c.name;
       EXPECT_TRUE(body->isKinematic()) << c.name;
@@ -108,6 +110,7 @@ TEST(CourseBuilderTest, EachPieceAndVolumeGetsItsTagAndCollider) {
   EXPECT_NEAR(surface->mesh->bounds().min.y, 0.101f, 1e-5f);
   EXPECT_NEAR(surface->mesh->bounds().min.z, 0, 1e-4f);
   EXPECT_NEAR(surface->mesh->bounds().max.z, 100, 1e-4f);
+  if (merged) continue;
   // The ramp turns as the file says.
   EXPECT_NEAR(s.Object("Kicker")->transform.localEulerAngles().x, 348, 1e-3f);
 
@@ -118,6 +121,7 @@ TEST(CourseBuilderTest, EachPieceAndVolumeGetsItsTagAndCollider) {
   EXPECT_TRUE(mover->isMovable);
   ASSERT_NE(mover->endPos, nullptr);
   EXPECT_EQ(mover->endPos->position(), (Vec3{3, 1, 70}));
+ }
 }
 
 TEST(CourseBuilderTest, TheVehiclesPointsSitWhereItsRootGoes) {
