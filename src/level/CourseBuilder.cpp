@@ -1,6 +1,7 @@
 #include "level/CourseBuilder.h"
 
 #include <cmath>
+#include <algorithm>
 #include <map>
 #include <tuple>
 #include <memory>
@@ -215,12 +216,71 @@ void BuildLamps(Engine& e, const Course& course, BuiltCourse& built) {
   }
 }
 
+constexpr float kDegrees = 57.2957795f;
+
 }  // namespace
+
+std::vector<CoursePiece> CourseBuilder::TrackPieces(const CourseTrack& track) {
+  std::vector<CoursePiece> out;
+  Vec3 at = track.start.position;  // the middle of the road's top
+  float heading = track.start.heading;
+  // A box whose top face runs from `at` by `run` ahead and `rise` up, turned by `roll`.
+  auto box = [&](const char* name, float run, float rise, float width, float extra, float roll) {
+    CoursePiece p;
+    p.kind = PieceKind::Road;
+    p.name = name;
+    p.strip = true;
+    const float pitch = -std::atan2(rise, run) * kDegrees;
+    p.box.rotation = {pitch, heading, roll};
+    p.box.size = {width, track.thickness, std::sqrt(run * run + rise * rise) + extra};
+    const Quat q = Quat::Euler(p.box.rotation);
+    const Vec3 ahead = Quat::Euler(0, heading, 0) * Vec3{0, 0, run} + Vec3{0, rise, 0};
+    p.box.position = at + ahead * 0.5f - q * Vec3{0, track.thickness / 2, 0};
+    at = at + ahead;
+    out.push_back(std::move(p));
+  };
+  for (const TrackSegment& s : track.segments) {
+    switch (s.kind) {
+      case SegmentKind::Straight:
+        box("Straight", s.length, 0, track.width, 0, 0);
+        break;
+      case SegmentKind::Slope:
+        box("Slope", s.length, s.rise, track.width, 0, 0);
+        break;
+      case SegmentKind::Bridge:
+        box("Bridge", s.length, 0, s.width, 0, 0);
+        break;
+      case SegmentKind::Gap:
+        at = at + Quat::Euler(0, heading, 0) * Vec3{0, 0, s.length} + Vec3{0, s.rise, 0};
+        break;
+      case SegmentKind::Curve:
+      case SegmentKind::Bank: {
+        const int steps = s.steps > 0 ? s.steps : std::max(1, static_cast<int>(std::ceil(std::fabs(s.turn) / 15)));
+        const float step = s.turn / static_cast<float>(steps);
+        // Each box is a chord of its part of the arc, heading along the middle of that part.
+        const float radius = s.length / (std::fabs(s.turn) / kDegrees);
+        const float chord = 2 * radius * std::sin(std::fabs(step) / 2 / kDegrees);
+        const float extra = track.width * std::tan(std::fabs(step) / 2 / kDegrees);
+        const float roll = s.kind == SegmentKind::Bank ? (s.turn > 0 ? -s.bank : s.bank) : 0;
+        const char* name = s.kind == SegmentKind::Bank ? "Bank" : "Curve";
+        for (int i = 0; i < steps; ++i) {
+          heading += step / 2;
+          box(name, chord, 0, track.width, extra, roll);
+          heading += step / 2;
+        }
+        break;
+      }
+    }
+  }
+  return out;
+}
 
 BuiltCourse CourseBuilder::Build(Engine& e, const Course& course, const CourseBuildOptions& options) {
   BuiltCourse built;
   StaticRoad road{{}, std::make_shared<Mesh>(), std::make_shared<Mesh>()};
   for (const CoursePiece& p : course.pieces) built.pieces.push_back(BuildPiece(e, p, road, options));
+  for (const CourseTrack& t : course.tracks)
+    for (const CoursePiece& p : TrackPieces(t)) built.pieces.push_back(BuildPiece(e, p, road, options));
   MergeStill(e, road);
   DrawStaticRoad(e, road);
   built.start = Point(e, "StartPoint", course.start, options.rootHeight);

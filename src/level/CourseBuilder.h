@@ -41,6 +41,9 @@ struct BuiltCourse {
 class CourseBuilder {
  public:
   static BuiltCourse Build(Engine& engine, const Course& course, const CourseBuildOptions& options = {});
+  // A track's road boxes, in its order: each segment's top faces go on from where the last one's
+  // ended (curves overlap a little on the inside so that their outside has no notch).
+  static std::vector<CoursePiece> TrackPieces(const CourseTrack& track);
 };
 
 }  // namespace sw

@@ -124,6 +124,66 @@ TEST(CourseBuilderTest, EachPieceAndVolumeGetsItsTagAndCollider) {
  }
 }
 
+// A track of the given segments from (0, 10, 0), heading `heading`, 10 m wide and 1 m thick; the
+// box checked is the track's `index`-th: its collider's centre, turn and width.
+struct TrackCase {
+  const char* name;
+  float heading;
+  const char* segments;
+  size_t boxes;
+  size_t index;
+  Vec3 centre;
+  Vec3 euler;  // as the transform reads it back, in [0, 360)
+  float width;
+};
+
+TEST(CourseBuilderTest, TrackSegmentsPlaceTheirBoxesWhereTheDataSays) {
+  const TrackCase cases[] = {
+      {"a straight", 0, R"({"type": "straight", "length": 40})", 1, 0, {0, 9.5f, 20}, {0, 0, 0}, 10},
+      {"a straight heading right", 90, R"({"type": "straight", "length": 40})", 1, 0, {20, 9.5f, 0},
+       {0, 90, 0}, 10},
+      // 5 up over 30 ahead, then level again 5 higher
+      {"a slope", 0, R"({"type": "slope", "length": 30, "rise": 5}, {"type": "straight", "length": 10})", 2, 1,
+       {0, 14.5f, 35}, {0, 0, 0}, 10},
+      // a quarter circle of radius 20 to the right ends 20 right and 20 ahead, heading right
+      {"a curve", 0, R"({"type": "curve", "length": 31.415927, "turn": 90}, {"type": "straight", "length": 10})",
+       7, 6, {25, 9.5f, 20}, {0, 90, 0}, 10},
+      // the middle of three chords of a quarter circle to the left, radius 20, leaning 15 degrees
+      // in: its top's middle 20 cos 15 from the turn's centre, its own centre half the thickness
+      // below that, across the lean
+      {"a banked turn", 0, R"({"type": "bank", "length": 31.415927, "turn": -90, "bank": 15, "steps": 3})", 3, 1,
+       {-20 + (20 * 0.96592583f + 0.5f * 0.25881905f) * 0.70710678f, 10 - 0.5f * 0.96592583f,
+        (20 * 0.96592583f + 0.5f * 0.25881905f) * 0.70710678f},
+       {0, 315, 15}, 10},
+      {"a narrow bridge", 0, R"({"type": "bridge", "length": 30, "width": 3})", 1, 0, {0, 9.5f, 15}, {0, 0, 0}, 3},
+      // nothing for 12 m, landing 2 m higher
+      {"a gap", 0, R"({"type": "straight", "length": 10}, {"type": "gap", "length": 12, "rise": 2}, {"type": "straight", "length": 10})",
+       2, 1, {0, 11.5f, 27}, {0, 0, 0}, 10},
+  };
+  for (const TrackCase& c : cases) {
+    std::string text = R"({"pieces": [{"kind": "groundVolume", "position": [0, -20, 0], "size": [400, 1, 400]}],
+"tracks": [{"start": {"position": [0, 10, 0], "heading": )" +
+                       std::to_string(c.heading) + R"(}, "segments": [)" + c.segments + R"(]}],
+"start": {"position": [0, 10.1, 2]}})";
+    BuiltScene s(text);
+    ASSERT_EQ(s.built.pieces.size(), 1 + c.boxes) << c.name;
+    GameObject* box = s.built.pieces[1 + c.index];
+    EXPECT_EQ(box->tag, "street") << c.name;
+    auto* collider = box->GetComponent<BoxCollider>();
+    ASSERT_NE(collider, nullptr) << c.name;
+    EXPECT_FALSE(collider->isTrigger) << c.name;
+    const Vec3 at = box->transform.position();
+    EXPECT_NEAR(at.x, c.centre.x, 1e-3f) << c.name;
+    EXPECT_NEAR(at.y, c.centre.y, 1e-3f) << c.name;
+    EXPECT_NEAR(at.z, c.centre.z, 1e-3f) << c.name;
+    const Vec3 euler = box->transform.localEulerAngles();
+    for (float d : {euler.x - c.euler.x, euler.y - c.euler.y, euler.z - c.euler.z})
+      EXPECT_NEAR(std::remainder(d, 360.0f), 0, 1e-2f) << c.name;
+    EXPECT_NEAR(collider->size.x, c.width, 1e-5f) << c.name;
+    EXPECT_NEAR(collider->size.y, 1, 1e-5f) << c.name;
+  }
+}
+
 TEST(CourseBuilderTest, TheVehiclesPointsSitWhereItsRootGoes) {
   BuiltScene s(kCourse);
   ASSERT_NE(s.built.start, nullptr);
