@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/EngineFixture.h"
 #include "support/SampleCourse.h"
+#include "support/TestContent.h"
 #include "vehicle/ModelPart.h"
 #include "vehicle/MoverRotator.h"
 
@@ -28,7 +29,11 @@ struct BuiltScene {
     std::string error;
     auto course = CourseCatalogue::LoadCourseFromString(text, "course.json", error);
     EXPECT_TRUE(course) << error;
-    if (!course) return;
+    if (course) Load(*course, mergeColliders);
+  }
+  explicit BuiltScene(const Course& course) { Load(course, false); }
+  void Load(const Course& course_, bool mergeColliders) {
+    const Course* course = &course_;
     e->RegisterScene("InGame", [this, c = *course, mergeColliders](Engine& en) {
       CourseBuildOptions options;
       options.rootHeight = 0.75f;
@@ -181,6 +186,33 @@ TEST(CourseBuilderTest, TrackSegmentsPlaceTheirBoxesWhereTheDataSays) {
       EXPECT_NEAR(std::remainder(d, 360.0f), 0, 1e-2f) << c.name;
     EXPECT_NEAR(collider->size.x, c.width, 1e-5f) << c.name;
     EXPECT_NEAR(collider->size.y, 1, 1e-5f) << c.name;
+  }
+}
+
+// The road under a point: the tag of the first solid a ray straight down meets within `depth`.
+std::string TagBelow(PhysicsWorld& world, const Vec3& at, float depth) {
+  RaycastHit hit;
+  if (!world.Raycast(at, {0, -1, 0}, depth, hit, false)) return "nothing";
+  return hit.collider->tag();
+}
+
+// Every shipped course builds, and the places a run goes through are over its road: the start,
+// the checkpoint's marker and every coin. A level has at least its coin target to collect.
+TEST(CourseBuilderTest, EveryShippedCourseBuildsWithItsRunOverTheRoad) {
+  const GameContent& content = test::Content();
+  ASSERT_GE(content.courses.LevelCount(), 3);
+  for (const Course& course : content.courses.all()) {
+    BuiltScene s(course);
+    ASSERT_FALSE(s.built.pieces.empty()) << course.id;
+    PhysicsWorld& world = *s.physics;
+    EXPECT_EQ(TagBelow(world, s.built.start->position(), 3), "street") << course.id << " start";
+    if (!course.level) continue;
+    ASSERT_NE(s.built.checkpointMarker, nullptr) << course.id;
+    EXPECT_EQ(TagBelow(world, s.built.checkpointMarker->position(), 3), "street") << course.id << " checkpoint";
+    EXPECT_NE(s.e->Find("Finish"), nullptr) << course.id;
+    EXPECT_GE(s.built.coins.size(), static_cast<size_t>(course.level->CoinsValue)) << course.id;
+    for (GameObject* coin : s.built.coins)
+      EXPECT_EQ(TagBelow(world, coin->transform.position(), 3), "street") << course.id << " coin";
   }
 }
 
