@@ -1,6 +1,7 @@
 #include "content/CourseCatalogue.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
@@ -21,6 +22,7 @@ constexpr const char* kKinds[] = {"ground", "road", "ramp", "obstacle", "groundV
 constexpr const char* kDefaultNames[] = {"Ground", "Road", "Ramp", "Obstacle", "GroundVolume"};
 constexpr const char* kAxes[] = {"BackWard", "Forward", "Left", "Right", "Up"};
 constexpr const char* kSides[] = {"left", "right"};
+constexpr const char* kSegments[] = {"straight", "curve", "slope", "bank", "bridge", "gap"};
 
 // One of `names`, as its index; a present value of another kind records its problem.
 template <size_t N>
@@ -113,6 +115,43 @@ void ReadPiece(JsonObjectReader o, CoursePiece& p) {
   o.RejectUnknownKeys();
 }
 
+void ReadSegment(JsonObjectReader o, TrackSegment& s, float roadWidth) {
+  int kind = 0;
+  const bool kindOk = ReadChoice(o.Required("type"), kSegments, kind);
+  s.kind = static_cast<SegmentKind>(kind);
+  o.Required("length", s.length, FloatRange::Positive(2000));
+  if (!kindOk) return;  // which other keys belong here depends on the kind
+  if (s.kind == SegmentKind::Curve || s.kind == SegmentKind::Bank) {
+    JsonValue turn = o.Required("turn");
+    if (turn.Read(s.turn, FloatRange::Between(-180, 180)) && s.turn == 0)
+      turn.Fail("expected a turn other than 0, found 0");
+    o.Optional("steps", s.steps, IntRange{1, 90});
+  }
+  if (s.kind == SegmentKind::Slope) o.Required("rise", s.rise, FloatRange::Between(-200, 200));
+  if (s.kind == SegmentKind::Gap) o.Optional("rise", s.rise, FloatRange::Between(-200, 200));
+  if (s.kind == SegmentKind::Bank) o.Required("bank", s.bank, FloatRange::Positive(45));
+  if (s.kind == SegmentKind::Bridge) {
+    JsonValue width = o.Required("width");
+    if (width.Read(s.width, FloatRange::Positive(100)) && s.width >= roadWidth) {
+      char road[32];
+      std::snprintf(road, sizeof road, "%g", static_cast<double>(roadWidth));
+      width.Fail(std::string("expected less than the road's width ") + road + ", found " + width.Describe());
+    }
+  }
+  o.RejectUnknownKeys();
+}
+
+void ReadTrack(JsonObjectReader o, CourseTrack& t) {
+  ReadPoint(o.Required("start"), t.start);
+  o.Optional("width", t.width, FloatRange::Positive(100));
+  o.Optional("thickness", t.thickness, FloatRange::Positive(20));
+  JsonArrayReader segments = o.Required("segments").AsArray();
+  if (segments.Present() && segments.Size() == 0) segments.Fail("expected at least one segment, found none");
+  t.segments.resize(segments.Size());
+  for (size_t i = 0; i < segments.Size(); ++i) ReadSegment(segments.At(i).AsObject(), t.segments[i], t.width);
+  o.RejectUnknownKeys();
+}
+
 void ReadLevel(JsonObjectReader o, LevelValues& l, size_t coins, bool coinsAreProps) {
   o.Required("LevelNoValue", l.LevelNoValue, IntRange{0, 999});
   o.Required("BestTimeValue", l.BestTimeValue, FloatRange::Positive(3600));
@@ -138,6 +177,9 @@ std::optional<Course> ReadCourse(const JsonReader& reader, const std::string& na
   if (pieces.Present() && pieces.Size() == 0) pieces.Fail("expected at least one piece, found none");
   c.pieces.resize(pieces.Size());
   for (size_t i = 0; i < pieces.Size(); ++i) ReadPiece(pieces.At(i).AsObject(), c.pieces[i]);
+  JsonArrayReader tracks = root.Optional("tracks").AsArray();
+  c.tracks.resize(tracks.Size());
+  for (size_t i = 0; i < tracks.Size(); ++i) ReadTrack(tracks.At(i).AsObject(), c.tracks[i]);
 
   ReadPoint(root.Required("start"), c.start);
   JsonValue reposition = root.Optional("reposition");

@@ -83,6 +83,34 @@ struct CourseLamp {
   bool leftSide = true;  // left of the road (arm towards +x), else right (arm towards -x)
 };
 
+// A road laid as a chain of segments, each going on from where the last one ended: the course
+// builder turns it into road boxes ("street", drawn as strips) whose top faces make the road.
+enum class SegmentKind {
+  Straight,  // `length` ahead
+  Curve,     // `length` along an arc turning by `turn` degrees (+ right), in `steps` boxes
+  Slope,     // `length` ahead rising by `rise` (negative: falling)
+  Bank,      // a curve leaning `bank` degrees into its turn
+  Bridge,    // a straight `width` wide, narrower than the road
+  Gap,       // nothing for `length` ahead, landing `rise` higher: a jump
+};
+
+struct TrackSegment {
+  SegmentKind kind = SegmentKind::Straight;
+  float length = 0;  // metres along the heading (a slope's or gap's run, a curve's arc)
+  float turn = 0;    // degrees, curves and banks
+  int steps = 0;     // boxes of a curve or bank; 0: one per 15 degrees of turn
+  float rise = 0;    // metres, slopes and gaps
+  float bank = 0;    // degrees, banks
+  float width = 0;   // metres, bridges
+};
+
+struct CourseTrack {
+  CoursePoint start;  // the middle of the road's top at its start, and its heading
+  float width = 10;
+  float thickness = 1;
+  std::vector<TrackSegment> segments;
+};
+
 // The fixed values of a level on the level map and in the driving scene (InfoChangeBtnScript's
 // fields and the file's keys, letter for letter).
 struct LevelValues {
@@ -96,6 +124,7 @@ struct LevelValues {
 struct Course {
   std::string id;                   // the file's name without ".json"
   std::vector<CoursePiece> pieces;  // built in this order
+  std::vector<CourseTrack> tracks;  // built after the pieces
   CoursePoint start;
   std::optional<CoursePoint> reposition;  // where resetCarPosition puts the vehicle; else the start
   std::optional<CourseCheckpoint> checkpoint;

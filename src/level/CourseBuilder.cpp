@@ -1,6 +1,11 @@
 #include "level/CourseBuilder.h"
 
+#include <cmath>
+#include <algorithm>
 #include <map>
+#include <tuple>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/physics/Physics.h"
@@ -65,38 +70,107 @@ rotDirection Direction(MoverAxis axis) {
   return rotDirection::Forward;
 }
 
-GameObject* BuildPiece(Engine& e, const CoursePiece& p) {
-  if (p.kind == PieceKind::GroundVolume) return Trigger(e, p.name, kTags[static_cast<int>(p.kind)], p.box);
-  GameObject* go = Placed(e, p.name, kTags[static_cast<int>(p.kind)], p.box);
+// One object per tag holds the still pieces of that tag as children: their boxes make one
+// compound on a kinematic body that never moves, so the world checks and pairs one object per tag
+// instead of one per piece, and each box keeps its own object, name and tag for the events.
+// Ray casts and sweeps test every box of a compound they meet, so the road is merged per tag
+// within squares of this size: a wheel's cast meets a few dozen boxes at most, and a course of
+// hundreds of pieces is still a few dozen objects.
+constexpr float kMergeCell = 64;
+
+struct StaticRoad {
+  std::map<std::tuple<std::string, int, int>, std::vector<GameObject*>> still;  // by tag and square
+  std::shared_ptr<Mesh> boxes;               // the drawn boxes, coloured per vertex
+  std::shared_ptr<Mesh> strips;              // the marked road surfaces
+};
+
+// A tag with one still piece keeps it a plain static collider: there is nothing to merge, and a
+// static object meets the vehicle exactly as before (a kinematic body is a solver body of its own,
+// which moves a vehicle resting on it by some micrometres).
+void MergeStill(Engine& e, StaticRoad& road) {
+  for (auto& [key, pieces] : road.still) {
+    const std::string& tag = std::get<0>(key);
+    if (pieces.size() < 2) continue;
+    GameObject* root = e.CreateObject("StaticRoad." + tag);
+    root->tag = tag;
+    auto* body = root->AddComponent<Rigidbody>();
+    body->SetKinematic(true);
+    body->SetUseGravity(false);
+    for (GameObject* go : pieces) go->transform.SetParent(&root->transform, false);
+  }
+}
+
+// Appends `part` as placed by the piece's box (and `offset` in the piece's frame) to `into`.
+void AppendPlaced(Mesh& into, const Mesh& part, const CourseBox& box, const Vec3& offset = {}) {
+  const Quat q = Quat::Euler(box.rotation);
+  const auto base = static_cast<uint32_t>(into.positions.size());
+  for (size_t i = 0; i < part.positions.size(); ++i) {
+    into.positions.push_back(box.position + q * (part.positions[i] + offset));
+    into.normals.push_back(q * part.normals[i]);
+    into.uvs.push_back(part.uvs[i]);
+    into.colors.push_back(part.colors[i]);
+  }
+  for (uint32_t index : part.indices) into.indices.push_back(base + index);
+}
+
+GameObject* BuildPiece(Engine& e, const CoursePiece& p, StaticRoad& road, const CourseBuildOptions& o) {
+  const char* tag = kTags[static_cast<int>(p.kind)];
+  if (p.kind == PieceKind::GroundVolume) return Trigger(e, p.name, tag, p.box);
+  GameObject* go = Placed(e, p.name, tag, p.box);
   go->AddComponent<BoxCollider>()->size = p.box.size;
+  if (p.jump) Trigger(e, p.name + "Jump", "Jump", *p.jump);
+  const auto cell = [](float v) { return static_cast<int>(std::floor(v / kMergeCell)); };
+  if (!p.mover && o.mergeColliders) road.still[{tag, cell(p.box.position.x), cell(p.box.position.z)}].push_back(go);
+  if (!p.mover && o.mergeDraws) {
+    if (p.color) AppendPlaced(*road.boxes, *meshes::Box(p.box.size, *p.color), p.box);
+    // From the near end of the top face, a hair above it.
+    if (p.strip)
+      AppendPlaced(*road.strips, *meshes::RoadStrip(p.box.size.z, p.box.size.x), p.box,
+                   {0, p.box.size.y / 2 + 0.001f, -p.box.size.z / 2});
+    return go;
+  }
   if (p.color) {
     auto* part = go->AddComponent<ModelPart>();
     part->size = p.box.size;
     part->color = *p.color;
   }
   if (p.strip) {
-    // From the near end of the top face, a hair above it.
     GameObject* strip = e.CreateObject("RoadSurface", &go->transform);
     strip->transform.localPosition = {0, p.box.size.y / 2 + 0.001f, -p.box.size.z / 2};
     auto* mesh = strip->AddComponent<MeshRenderer>();
     mesh->mesh = meshes::RoadStrip(p.box.size.z, p.box.size.x);
     mesh->material = MakeMaterial({1, 1, 1, 1}, "Road");
   }
-  if (p.jump) Trigger(e, p.name + "Jump", "Jump", *p.jump);
-  if (p.mover) {
-    auto* mover = go->AddComponent<MoverRotator>();
-    mover->isRotate = p.mover->rotate;
-    mover->RotationDir = Direction(p.mover->axis);
-    mover->rotateSpeed = p.mover->rotateSpeed;
-    if (p.mover->move) {
-      GameObject* end = e.CreateObject(p.name + "End");
-      end->transform.localPosition = p.mover->moveTo;
-      mover->isMovable = true;
-      mover->moveSpeed = p.mover->moveSpeed;
-      mover->endPos = &end->transform;
-    }
+  if (!p.mover) return go;
+  auto* mover = go->AddComponent<MoverRotator>();
+  mover->isRotate = p.mover->rotate;
+  mover->RotationDir = Direction(p.mover->axis);
+  mover->rotateSpeed = p.mover->rotateSpeed;
+  if (p.mover->move) {
+    GameObject* end = e.CreateObject(p.name + "End");
+    end->transform.localPosition = p.mover->moveTo;
+    mover->isMovable = true;
+    mover->moveSpeed = p.mover->moveSpeed;
+    mover->endPos = &end->transform;
   }
   return go;
+}
+
+// The still road's drawn faces: one model of all its boxes, one surface of all its strips.
+void DrawStaticRoad(Engine& e, StaticRoad& road) {
+  if (!road.boxes->indices.empty()) {
+    road.boxes->MarkChanged();
+    auto* part = e.CreateObject("CourseModel")->AddComponent<ModelPart>();
+    part->shape = ModelShape::Mesh;
+    part->mesh = road.boxes;
+    part->color = {1, 1, 1, 1};
+  }
+  if (!road.strips->indices.empty()) {
+    road.strips->MarkChanged();
+    auto* mesh = e.CreateObject("RoadSurface")->AddComponent<MeshRenderer>();
+    mesh->mesh = road.strips;
+    mesh->material = MakeMaterial({1, 1, 1, 1}, "Road");
+  }
 }
 
 // Coins spin half a turn a second about their upright axis, each as the file turns it.
@@ -142,11 +216,73 @@ void BuildLamps(Engine& e, const Course& course, BuiltCourse& built) {
   }
 }
 
+constexpr float kDegrees = 57.2957795f;
+
 }  // namespace
+
+std::vector<CoursePiece> CourseBuilder::TrackPieces(const CourseTrack& track) {
+  std::vector<CoursePiece> out;
+  Vec3 at = track.start.position;  // the middle of the road's top
+  float heading = track.start.heading;
+  // A box whose top face runs from `at` by `run` ahead and `rise` up, turned by `roll`.
+  auto box = [&](const char* name, float run, float rise, float width, float extra, float roll) {
+    CoursePiece p;
+    p.kind = PieceKind::Road;
+    p.name = name;
+    p.strip = true;
+    const float pitch = -std::atan2(rise, run) * kDegrees;
+    p.box.rotation = {pitch, heading, roll};
+    p.box.size = {width, track.thickness, std::sqrt(run * run + rise * rise) + extra};
+    const Quat q = Quat::Euler(p.box.rotation);
+    const Vec3 ahead = Quat::Euler(0, heading, 0) * Vec3{0, 0, run} + Vec3{0, rise, 0};
+    p.box.position = at + ahead * 0.5f - q * Vec3{0, track.thickness / 2, 0};
+    at = at + ahead;
+    out.push_back(std::move(p));
+  };
+  for (const TrackSegment& s : track.segments) {
+    switch (s.kind) {
+      case SegmentKind::Straight:
+        box("Straight", s.length, 0, track.width, 0, 0);
+        break;
+      case SegmentKind::Slope:
+        box("Slope", s.length, s.rise, track.width, 0, 0);
+        break;
+      case SegmentKind::Bridge:
+        box("Bridge", s.length, 0, s.width, 0, 0);
+        break;
+      case SegmentKind::Gap:
+        at = at + Quat::Euler(0, heading, 0) * Vec3{0, 0, s.length} + Vec3{0, s.rise, 0};
+        break;
+      case SegmentKind::Curve:
+      case SegmentKind::Bank: {
+        const int steps = s.steps > 0 ? s.steps : std::max(1, static_cast<int>(std::ceil(std::fabs(s.turn) / 15)));
+        const float step = s.turn / static_cast<float>(steps);
+        // Each box is a chord of its part of the arc, heading along the middle of that part.
+        const float radius = s.length / (std::fabs(s.turn) / kDegrees);
+        const float chord = 2 * radius * std::sin(std::fabs(step) / 2 / kDegrees);
+        const float extra = track.width * std::tan(std::fabs(step) / 2 / kDegrees);
+        const float roll = s.kind == SegmentKind::Bank ? (s.turn > 0 ? -s.bank : s.bank) : 0;
+        const char* name = s.kind == SegmentKind::Bank ? "Bank" : "Curve";
+        for (int i = 0; i < steps; ++i) {
+          heading += step / 2;
+          box(name, chord, 0, track.width, extra, roll);
+          heading += step / 2;
+        }
+        break;
+      }
+    }
+  }
+  return out;
+}
 
 BuiltCourse CourseBuilder::Build(Engine& e, const Course& course, const CourseBuildOptions& options) {
   BuiltCourse built;
-  for (const CoursePiece& p : course.pieces) built.pieces.push_back(BuildPiece(e, p));
+  StaticRoad road{{}, std::make_shared<Mesh>(), std::make_shared<Mesh>()};
+  for (const CoursePiece& p : course.pieces) built.pieces.push_back(BuildPiece(e, p, road, options));
+  for (const CourseTrack& t : course.tracks)
+    for (const CoursePiece& p : TrackPieces(t)) built.pieces.push_back(BuildPiece(e, p, road, options));
+  MergeStill(e, road);
+  DrawStaticRoad(e, road);
   built.start = Point(e, "StartPoint", course.start, options.rootHeight);
   built.repositionPoint =
       course.reposition ? Point(e, "RepositionPoint", *course.reposition, options.rootHeight) : built.start;

@@ -1,6 +1,8 @@
 // Builds a course (content/CourseCatalogue.h) into the current scene: its pieces in the file's
-// order, each a static box with the tag of its kind (drawn as a model part, or a road as a marked
-// strip on its top face), the trigger volumes (jumps, checkpoint, finish, ground below the road),
+// order, each a box with the tag of its kind. All still boxes are drawn as one model
+// ("CourseModel") and all road strips as one surface ("RoadSurface"); moving obstacles keep their
+// own model part. On request the still pieces of a tag are children of kinematic bodies
+// ("StaticRoad.<tag>"), one compound per 64 m square. Then the trigger volumes (jumps, checkpoint, finish, ground below the road),
 // the start and reposition points, the coins, the barriers and the street lamps. The thirty
 // courses and the drive-test road are all built here.
 #pragma once
@@ -17,6 +19,14 @@ struct CourseBuildOptions {
   // Height of the vehicle's root above the road (VehicleBuilder::RootHeight): the start,
   // reposition and checkpoint points are where the root goes, so a placement needs no lift.
   float rootHeight = 0;
+  // Still pieces drawn as one model and one road surface; off gives each its own (the benchmark's
+  // comparison).
+  bool mergeDraws = true;
+  // Still pieces of a tag near each other as one compound on a kinematic body; off leaves each a
+  // static collider of its own. Off by default: our world checks every part of a body for moves
+  // each step and ray casts test every box of a compound they meet, so on 441 pieces the
+  // compounds cost more than the static colliders they replace (bench_course).
+  bool mergeColliders = false;
 };
 
 struct BuiltCourse {
@@ -31,6 +41,9 @@ struct BuiltCourse {
 class CourseBuilder {
  public:
   static BuiltCourse Build(Engine& engine, const Course& course, const CourseBuildOptions& options = {});
+  // A track's road boxes, in its order: each segment's top faces go on from where the last one's
+  // ended (curves overlap a little on the inside so that their outside has no notch).
+  static std::vector<CoursePiece> TrackPieces(const CourseTrack& track);
 };
 
 }  // namespace sw

@@ -68,6 +68,13 @@ TEST(CourseCatalogueTest, AGoodCourseReadsAsWritten) {
   EXPECT_EQ(c->level->SuccessValue, 90);
 }
 
+constexpr const char* kStart = R"("start": {"position": [0, 0.1, 2]},)";
+
+// The sample's start with a track of one segment before it.
+std::string Track(const std::string& segment) {
+  return R"("tracks": [{"start": {"position": [0, 0, 100]}, "segments": [)" + segment + "]}], " + kStart;
+}
+
 struct BadCourse {
   const char* name;
   std::string from, to;
@@ -113,6 +120,14 @@ TEST(CourseCatalogueTest, BadCoursesNameFilePathAndReason) {
        "$.level.LevelNoValue: expected an integer from 0 to 999, found -1"},
       {"a misspelt level key", R"("SuccessValue": 90)", R"("SuccessValue": 90, "BestTime": 3)",
        R"($.level: unknown key "BestTime")"},
+      {"a road of an unknown segment", kStart, Track(R"({"type": "loop", "length": 10})"),
+       R"($.tracks[0].segments[0].type: expected one of "straight", "curve", "slope", "bank", "bridge", "gap", found "loop")"},
+      {"a curve that does not say its turn", kStart, Track(R"({"type": "curve", "length": 30})"),
+       "$.tracks[0].segments[0].turn: required field is missing"},
+      {"a bridge as wide as the road", kStart, Track(R"({"type": "bridge", "length": 30, "width": 10})"),
+       "$.tracks[0].segments[0].width: expected less than the road's width 10, found 10"},
+      {"a straight that turns", kStart, Track(R"({"type": "straight", "length": 30, "turn": 5})"),
+       R"($.tracks[0].segments[0]: unknown key "turn")"},
   };
   for (const BadCourse& c : cases) {
     std::string error;

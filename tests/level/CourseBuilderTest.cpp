@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/EngineFixture.h"
 #include "support/SampleCourse.h"
+#include "support/TestContent.h"
 #include "vehicle/ModelPart.h"
 #include "vehicle/MoverRotator.h"
 
@@ -24,14 +25,19 @@ struct BuiltScene {
   std::unique_ptr<PhysicsWorld> physics = std::make_unique<PhysicsWorld>(*e);
   BuiltCourse built;
 
-  explicit BuiltScene(const std::string& text) {
+  explicit BuiltScene(const std::string& text, bool mergeColliders = false) {
     std::string error;
     auto course = CourseCatalogue::LoadCourseFromString(text, "course.json", error);
     EXPECT_TRUE(course) << error;
-    if (!course) return;
-    e->RegisterScene("InGame", [this, c = *course](Engine& en) {
+    if (course) Load(*course, mergeColliders);
+  }
+  explicit BuiltScene(const Course& course) { Load(course, false); }
+  void Load(const Course& course_, bool mergeColliders) {
+    const Course* course = &course_;
+    e->RegisterScene("InGame", [this, c = *course, mergeColliders](Engine& en) {
       CourseBuildOptions options;
       options.rootHeight = 0.75f;
+      options.mergeColliders = mergeColliders;
       built = CourseBuilder::Build(en, c, options);
     });
     EXPECT_TRUE(e->LoadSceneNow("InGame"));
@@ -51,17 +57,25 @@ struct PieceCase {
   const char* name;
   const char* tag;
   bool trigger;
-  bool drawnBox;  // a model part of the box's size
+  bool drawnBox;     // a model part of its own (a mover); still pieces are drawn in one model
+  const char* body;  // with merged colliders, the object of the body its box is part of
 };
 
 TEST(CourseBuilderTest, EachPieceAndVolumeGetsItsTagAndCollider) {
-  BuiltScene s(kCourse);
+ for (bool merged : {false, true}) {
+  BuiltScene s(kCourse, merged);
   ASSERT_EQ(s.built.pieces.size(), 5u);
+  // Merged, the road and the ramp are still and share a tag: one compound. The ground is the only
+  // still piece of its tag and stays a plain static collider; the swinger moves on its own.
   const PieceCase cases[] = {
-      {"Ground", "Ground", false, true},        {"Road", "street", false, false},
-      {"Kicker", "street", false, true},        {"Swinger", "Obstacle", false, true},
-      {"GroundVolume", "Ground", true, false},  {"KickerJump", "Jump", true, false},
-      {"Checkpoint", "SavePoint", true, false}, {"Finish", "Complete", true, false},
+      {"Ground", "Ground", false, false, nullptr},
+      {"Road", "street", false, false, "StaticRoad.street"},
+      {"Kicker", "street", false, false, "StaticRoad.street"},
+      {"Swinger", "Obstacle", false, true, nullptr},
+      {"GroundVolume", "Ground", true, false, nullptr},
+      {"KickerJump", "Jump", true, false, nullptr},
+      {"Checkpoint", "SavePoint", true, false, nullptr},
+      {"Finish", "Complete", true, false, nullptr},
   };
   for (const PieceCase& c : cases) {
     GameObject* go = s.Object(c.name);
@@ -75,13 +89,33 @@ TEST(CourseBuilderTest, EachPieceAndVolumeGetsItsTagAndCollider) {
     if (part) {
       EXPECT_EQ(part->size, box->size) << c.name;
     }
+    Rigidbody* body = box->attachedRigidbody();
+    EXPECT_EQ(body != nullptr, merged && c.body != nullptr) << c.name;
+    if (body && c.body) {
+      EXPECT_EQ(body->gameObject().name, c.body) << c.name;
+      EXPECT_TRUE(body->isKinematic()) << c.name;
+      EXPECT_EQ(body->gameObject().tag, c.tag) << c.name;
+    }
   }
-  // The road is drawn as a strip on its top face, from its near end.
-  Transform* strip = s.Object("Road")->transform.Find("RoadSurface");
+  // The still boxes (ground and ramp) are one model, twelve triangles a box, placed as the file
+  // places them: the ground's top at 0, the ramp's far end raised.
+  GameObject* model = s.Object("CourseModel");
+  ASSERT_NE(model, nullptr);
+  auto* drawn = model->GetComponent<ModelPart>();
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_NE(drawn->mesh, nullptr);
+  EXPECT_EQ(drawn->shape, ModelShape::Mesh);
+  EXPECT_EQ(drawn->mesh->triangleCount(), 24u);
+  EXPECT_NEAR(drawn->mesh->bounds().max.x, 200, 1e-3f);
+  // The road is drawn as a strip on its top face, from its near end, a hair above it.
+  GameObject* strip = s.Object("RoadSurface");
   ASSERT_NE(strip, nullptr);
-  EXPECT_NE(strip->gameObject().GetComponent<MeshRenderer>(), nullptr);
-  EXPECT_NEAR(strip->position().y, 0.101f, 1e-5f);
-  EXPECT_NEAR(strip->position().z, 0, 1e-4f);
+  auto* surface = strip->GetComponent<MeshRenderer>();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_NEAR(surface->mesh->bounds().min.y, 0.101f, 1e-5f);
+  EXPECT_NEAR(surface->mesh->bounds().min.z, 0, 1e-4f);
+  EXPECT_NEAR(surface->mesh->bounds().max.z, 100, 1e-4f);
+  if (merged) continue;
   // The ramp turns as the file says.
   EXPECT_NEAR(s.Object("Kicker")->transform.localEulerAngles().x, 348, 1e-3f);
 
@@ -92,6 +126,94 @@ TEST(CourseBuilderTest, EachPieceAndVolumeGetsItsTagAndCollider) {
   EXPECT_TRUE(mover->isMovable);
   ASSERT_NE(mover->endPos, nullptr);
   EXPECT_EQ(mover->endPos->position(), (Vec3{3, 1, 70}));
+ }
+}
+
+// A track of the given segments from (0, 10, 0), heading `heading`, 10 m wide and 1 m thick; the
+// box checked is the track's `index`-th: its collider's centre, turn and width.
+struct TrackCase {
+  const char* name;
+  float heading;
+  const char* segments;
+  size_t boxes;
+  size_t index;
+  Vec3 centre;
+  Vec3 euler;  // as the transform reads it back, in [0, 360)
+  float width;
+};
+
+TEST(CourseBuilderTest, TrackSegmentsPlaceTheirBoxesWhereTheDataSays) {
+  const TrackCase cases[] = {
+      {"a straight", 0, R"({"type": "straight", "length": 40})", 1, 0, {0, 9.5f, 20}, {0, 0, 0}, 10},
+      {"a straight heading right", 90, R"({"type": "straight", "length": 40})", 1, 0, {20, 9.5f, 0},
+       {0, 90, 0}, 10},
+      // 5 up over 30 ahead, then level again 5 higher
+      {"a slope", 0, R"({"type": "slope", "length": 30, "rise": 5}, {"type": "straight", "length": 10})", 2, 1,
+       {0, 14.5f, 35}, {0, 0, 0}, 10},
+      // a quarter circle of radius 20 to the right ends 20 right and 20 ahead, heading right
+      {"a curve", 0, R"({"type": "curve", "length": 31.415927, "turn": 90}, {"type": "straight", "length": 10})",
+       7, 6, {25, 9.5f, 20}, {0, 90, 0}, 10},
+      // the middle of three chords of a quarter circle to the left, radius 20, leaning 15 degrees
+      // in: its top's middle 20 cos 15 from the turn's centre, its own centre half the thickness
+      // below that, across the lean
+      {"a banked turn", 0, R"({"type": "bank", "length": 31.415927, "turn": -90, "bank": 15, "steps": 3})", 3, 1,
+       {-20 + (20 * 0.96592583f + 0.5f * 0.25881905f) * 0.70710678f, 10 - 0.5f * 0.96592583f,
+        (20 * 0.96592583f + 0.5f * 0.25881905f) * 0.70710678f},
+       {0, 315, 15}, 10},
+      {"a narrow bridge", 0, R"({"type": "bridge", "length": 30, "width": 3})", 1, 0, {0, 9.5f, 15}, {0, 0, 0}, 3},
+      // nothing for 12 m, landing 2 m higher
+      {"a gap", 0, R"({"type": "straight", "length": 10}, {"type": "gap", "length": 12, "rise": 2}, {"type": "straight", "length": 10})",
+       2, 1, {0, 11.5f, 27}, {0, 0, 0}, 10},
+  };
+  for (const TrackCase& c : cases) {
+    std::string text = R"({"pieces": [{"kind": "groundVolume", "position": [0, -20, 0], "size": [400, 1, 400]}],
+"tracks": [{"start": {"position": [0, 10, 0], "heading": )" +
+                       std::to_string(c.heading) + R"(}, "segments": [)" + c.segments + R"(]}],
+"start": {"position": [0, 10.1, 2]}})";
+    BuiltScene s(text);
+    ASSERT_EQ(s.built.pieces.size(), 1 + c.boxes) << c.name;
+    GameObject* box = s.built.pieces[1 + c.index];
+    EXPECT_EQ(box->tag, "street") << c.name;
+    auto* collider = box->GetComponent<BoxCollider>();
+    ASSERT_NE(collider, nullptr) << c.name;
+    EXPECT_FALSE(collider->isTrigger) << c.name;
+    const Vec3 at = box->transform.position();
+    EXPECT_NEAR(at.x, c.centre.x, 1e-3f) << c.name;
+    EXPECT_NEAR(at.y, c.centre.y, 1e-3f) << c.name;
+    EXPECT_NEAR(at.z, c.centre.z, 1e-3f) << c.name;
+    const Vec3 euler = box->transform.localEulerAngles();
+    for (float d : {euler.x - c.euler.x, euler.y - c.euler.y, euler.z - c.euler.z})
+      EXPECT_NEAR(std::remainder(d, 360.0f), 0, 1e-2f) << c.name;
+    EXPECT_NEAR(collider->size.x, c.width, 1e-5f) << c.name;
+    EXPECT_NEAR(collider->size.y, 1, 1e-5f) << c.name;
+  }
+}
+
+// The road under a point: the tag of the first solid a ray straight down meets within `depth`.
+std::string TagBelow(PhysicsWorld& world, const Vec3& at, float depth) {
+  RaycastHit hit;
+  if (!world.Raycast(at, {0, -1, 0}, depth, hit, false)) return "nothing";
+  return hit.collider->tag();
+}
+
+// Every shipped course builds, and the places a run goes through are over its road: the start,
+// the checkpoint's marker and every coin. A level has at least its coin target to collect.
+TEST(CourseBuilderTest, EveryShippedCourseBuildsWithItsRunOverTheRoad) {
+  const GameContent& content = test::Content();
+  ASSERT_GE(content.courses.LevelCount(), 3);
+  for (const Course& course : content.courses.all()) {
+    BuiltScene s(course);
+    ASSERT_FALSE(s.built.pieces.empty()) << course.id;
+    PhysicsWorld& world = *s.physics;
+    EXPECT_EQ(TagBelow(world, s.built.start->position(), 3), "street") << course.id << " start";
+    if (!course.level) continue;
+    ASSERT_NE(s.built.checkpointMarker, nullptr) << course.id;
+    EXPECT_EQ(TagBelow(world, s.built.checkpointMarker->position(), 3), "street") << course.id << " checkpoint";
+    EXPECT_NE(s.e->Find("Finish"), nullptr) << course.id;
+    EXPECT_GE(s.built.coins.size(), static_cast<size_t>(course.level->CoinsValue)) << course.id;
+    for (GameObject* coin : s.built.coins)
+      EXPECT_EQ(TagBelow(world, coin->transform.position(), 3), "street") << course.id << " coin";
+  }
 }
 
 TEST(CourseBuilderTest, TheVehiclesPointsSitWhereItsRootGoes) {
