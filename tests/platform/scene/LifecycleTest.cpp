@@ -115,6 +115,24 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenFirstActivated) {
   EXPECT_EQ(Take().front(), "T:Start");
 }
 
+// Switched on before the build ends, an object made inactive wakes with the rest of the scene.
+TEST_F(LifecycleTest, AnObjectSwitchedOnDuringTheBuildWakesWithTheScene) {
+  e->RegisterScene("S", [](Engine& en) {
+    GameObject* go = en.CreateObject("T");
+    go->SetActive(false);
+    go->AddComponent<Recorder>();
+    go->SetActive(true);
+    GameObject* child = en.CreateObject("C", &go->transform);
+    go->SetActive(false);
+    child->AddComponent<Recorder>();
+    go->SetActive(true);
+  });
+  ASSERT_TRUE(e->LoadSceneNow("S"));
+  EXPECT_EQ(Take(), (Lines{"T:Awake", "T:OnEnable", "C:Awake", "C:OnEnable"}));
+  e.Frames(1);
+  EXPECT_EQ(Take(), (Lines{"T:Start", "C:Start", "T:Update", "C:Update", "T:LateUpdate", "C:LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameDisableBeforeDestroy) {
   e->RegisterScene("S", [](Engine& en) {
     auto* a = en.CreateObject("A")->AddComponent<Recorder>();
