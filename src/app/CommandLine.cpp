@@ -22,6 +22,7 @@ const char* UsageText() {
          "  --vehicle C:N         drive vehicle N of category C (1 hill cars, 2 sports cars, 3 sedans)\n"
          "                        in the drive-test scene\n"
          "  --touch               drive the drive-test scene with its on-screen controls\n"
+         "  --autopilot           let the autopilot drive the vehicle along the course\n"
          "  --help                show this text\n"
          "  --version             show the version\n";
 }
@@ -59,6 +60,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.width = *w;
       o.height = *h;
       o.sizeGiven = true;
+    } else if (a == "--autopilot") {
+      o.autopilot = true;
     } else if (a == "--touch") {
       o.touch = true;
     } else if (a == "--fullscreen") {

@@ -28,6 +28,7 @@ struct Options {
   int vehicleCategory = 0;              // --vehicle CATEGORY:NUMBER for test scenes; 0: default
   int vehicleNumber = 0;
   bool touch = false;                   // --touch: the drive-test scene's on-screen controls
+  bool autopilot = false;               // --autopilot: the autopilot drives from the first frame
 };
 
 // Parses argv (without the program name). Returns nullopt with a one-line `error` on a bad one.

@@ -18,6 +18,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/store/SaveStore.h"
+#include "level/Autopilot.h"
 #include "scenes/Scenes.h"
 #include "startup/MyAppStart.h"
 
@@ -208,6 +209,13 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
   appStart->AddComponent<MyAppStart>();
   engine.DontDestroyOnLoad(appStart);
   if (!engine.LoadSceneNow(scene)) return 1;
+  if (options.autopilot) {
+    std::string why;
+    if (!Autopilot::Switch(engine, true, why)) {
+      std::fprintf(err, "stuntway: --autopilot: %s\n", why.c_str());
+      return 1;
+    }
+  }
 
   int status = 0;
   if (window) status = RunWindowed(engine, *window, err);

@@ -1,7 +1,9 @@
 // `print vehicle`: the player's vehicle as one JSON line. `camera YAW PITCH DISTANCE [FOV]`: the
 // main camera placed round the player's vehicle (pictures of the models from set sides).
+// `autopilot on|off`: the autopilot drives the player's vehicle through the input.
 #include "app/VehicleConsole.h"
 
+#include "level/Autopilot.h"
 #include "platform/render/Camera.h"
 #include "vehicle/BikeControl.h"
 #include "vehicle/SmoothFollow.h"
@@ -9,6 +11,23 @@
 namespace sw {
 
 void AddVehicleConsole(Console& console) {
+  console.AddCommand(
+      "autopilot",
+      [](const Command& c, int& col) -> std::string {
+        if (c.args.size() != 1) return "usage: autopilot on|off";
+        if (c.args[0].text != "on" && c.args[0].text != "off") {
+          col = c.args[0].column;
+          return "expected on or off, found '" + c.args[0].text + "'";
+        }
+        return "";
+      },
+      [](Console& con, const Command& c) {
+        const bool on = c.args[0].text == "on";
+        std::string error;
+        if (!Autopilot::Switch(con.engine(), on, error)) return con.Fail(c, error);
+        con.Emit(JsonObject().Add("event", "autopilot").Add("on", on));
+        return true;
+      });
   console.AddCommand(
       "camera",
       [](const Command& c, int& col) -> std::string {

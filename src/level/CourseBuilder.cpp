@@ -275,6 +275,82 @@ std::vector<CoursePiece> CourseBuilder::TrackPieces(const CourseTrack& track) {
   return out;
 }
 
+std::vector<RacePoint> CourseBuilder::RacingLineOf(const Course& course) {
+  std::vector<RacePoint> out;
+  for (const CourseTrack& track : course.tracks) {
+    Vec3 at = track.start.position;
+    float heading = track.start.heading;
+    out.push_back({at, track.width, false});
+    // Points every 5 m or less along a straight run, so a look-ahead finds one near where it aims.
+    auto run = [&](float length, float rise, float width) {
+      const int n = std::max(1, static_cast<int>(std::ceil(length / 5)));
+      const Vec3 ahead = Quat::Euler(0, heading, 0) * Vec3{0, 0, length} + Vec3{0, rise, 0};
+      const Vec3 from = at;
+      out.back().width = width;
+      for (int i = 1; i <= n; ++i) out.push_back({from + ahead * (static_cast<float>(i) / n), width, false});
+      at = from + ahead;
+    };
+    for (const TrackSegment& s : track.segments) {
+      switch (s.kind) {
+        case SegmentKind::Straight: run(s.length, 0, track.width); break;
+        case SegmentKind::Slope: run(s.length, s.rise, track.width); break;
+        case SegmentKind::Bridge: run(s.length, 0, s.width); break;
+        case SegmentKind::Gap:
+          out.back().gapAhead = true;
+          at = at + Quat::Euler(0, heading, 0) * Vec3{0, 0, s.length} + Vec3{0, s.rise, 0};
+          out.push_back({at, track.width, false});
+          break;
+        case SegmentKind::Curve:
+        case SegmentKind::Bank: {
+          // The same chords as TrackPieces.
+          const int steps = s.steps > 0 ? s.steps : std::max(1, static_cast<int>(std::ceil(std::fabs(s.turn) / 15)));
+          const float step = s.turn / static_cast<float>(steps);
+          const float radius = s.length / (std::fabs(s.turn) / kDegrees);
+          const float chord = 2 * radius * std::sin(std::fabs(step) / 2 / kDegrees);
+          for (int i = 0; i < steps; ++i) {
+            heading += step / 2;
+            run(chord, 0, track.width);
+            heading += step / 2;
+          }
+          break;
+        }
+      }
+    }
+  }
+  if (course.tracks.empty()) {
+    // A course of pieces only: the top middle of each road piece from end to end, in the file's
+    // order, leaving out what lies behind the line so far (a ramp laid on a longer road).
+    for (const CoursePiece& p : course.pieces) {
+      if (p.kind != PieceKind::Road && p.kind != PieceKind::Ramp) continue;
+      const Quat q = Quat::Euler(p.box.rotation);
+      const Vec3 top = p.box.position + q * Vec3{0, p.box.size.y / 2, 0};
+      for (float end : {-0.5f, 0.5f}) {
+        const Vec3 at = top + q * Vec3{0, 0, p.box.size.z * end};
+        const size_t n = out.size();
+        if (n >= 2 && Vec3::Dot(at - out[n - 1].position, out[n - 1].position - out[n - 2].position) <= 0) continue;
+        if (n == 1 && (at - out[0].position).Length() < 0.5f) continue;
+        out.push_back({at, p.box.size.x, false});
+      }
+    }
+  }
+  if (course.finish && !out.empty()) {
+    // The finish stands across the road: the line stops at its middle, at the road's height.
+    const Vec3 f = course.finish->position;
+    size_t k = 0;
+    auto flat = [&](size_t i) { return Vec3{out[i].position.x - f.x, 0, out[i].position.z - f.z}.Length(); };
+    for (size_t i = 1; i < out.size(); ++i)
+      if (flat(i) < flat(k)) k = i;
+    out.resize(k + 1);
+    const Vec3 end{f.x, out[k].position.y, f.z};
+    const bool pastFinish =
+        k > 0 && Vec3::Dot(end - out[k - 1].position, out[k].position - out[k - 1].position) <
+                     Vec3::Dot(out[k].position - out[k - 1].position, out[k].position - out[k - 1].position);
+    if (pastFinish) out[k].position = end;
+    else out.push_back({end, out[k].width, false});
+  }
+  return out;
+}
+
 BuiltCourse CourseBuilder::Build(Engine& e, const Course& course, const CourseBuildOptions& options) {
   BuiltCourse built;
   StaticRoad road{{}, std::make_shared<Mesh>(), std::make_shared<Mesh>()};
@@ -284,6 +360,8 @@ BuiltCourse CourseBuilder::Build(Engine& e, const Course& course, const CourseBu
   MergeStill(e, road);
   DrawStaticRoad(e, road);
   built.start = Point(e, "StartPoint", course.start, options.rootHeight);
+  built.racingLine = built.start->gameObject().AddComponent<RacingLine>();
+  built.racingLine->points = RacingLineOf(course);
   built.repositionPoint =
       course.reposition ? Point(e, "RepositionPoint", *course.reposition, options.rootHeight) : built.start;
   if (course.checkpoint) {

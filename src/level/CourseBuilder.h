@@ -29,6 +29,21 @@ struct CourseBuildOptions {
   bool mergeColliders = false;
 };
 
+// A point of a course's racing line: the middle of the road's top, from the start to the finish.
+struct RacePoint {
+  Vec3 position;
+  float width = 0;         // of the road here; 0 over a gap
+  bool gapAhead = false;   // the road stops here and goes on after a jump
+};
+
+// The racing line of the built course, kept on its "StartPoint" for whoever drives it (the
+// autopilot).
+class RacingLine : public Component {
+  SW_COMPONENT(RacingLine)
+ public:
+  std::vector<RacePoint> points;
+};
+
 struct BuiltCourse {
   std::vector<GameObject*> pieces;        // in the course's order
   Transform* start = nullptr;             // "StartPoint"
@@ -36,6 +51,7 @@ struct BuiltCourse {
   Transform* checkpointMarker = nullptr;  // "CheckpointMarker" when the course has a checkpoint
   std::vector<GameObject*> coins;
   std::vector<Light*> lamps;  // switched off: the lighting turns them on at night
+  RacingLine* racingLine = nullptr;  // on the start point
 };
 
 class CourseBuilder {
@@ -44,6 +60,9 @@ class CourseBuilder {
   // A track's road boxes, in its order: each segment's top faces go on from where the last one's
   // ended (curves overlap a little on the inside so that their outside has no notch).
   static std::vector<CoursePiece> TrackPieces(const CourseTrack& track);
+  // The tracks' centre line in order, a point every few metres and at every segment's ends,
+  // ending at the finish's middle when the course has one.
+  static std::vector<RacePoint> RacingLineOf(const Course& course);
 };
 
 }  // namespace sw

@@ -1,0 +1,61 @@
+// Drives the player's vehicle along the course's racing line through the engine's input only, as a
+// player at the keyboard would: the "Vertical" axis (throttle, brake), "Horizontal" (steering), the
+// handbrake button "Jump" and the boost key "right shift". It never touches a body, so a run it
+// drives is a run a player could drive, and the referee sees it as one.
+//
+// Steering is pure pursuit: aim at the point of the line a look-ahead distance past the vehicle's
+// own point on it. The wanted speed is the lowest the curves ahead allow, given how hard the
+// vehicle can brake before reaching them; towards a gap it is full throttle and boost.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "level/CourseBuilder.h"
+#include "platform/scene/Engine.h"
+
+namespace sw {
+
+class Autopilot : public Component {
+  SW_COMPONENT(Autopilot)
+ public:
+  static constexpr const char* kObjectName = "Autopilot";
+  static constexpr float kTopSpeed = 40;         // m/s, the most it asks for
+  static constexpr float kSideAcceleration = 7;  // m/s², what a curve may ask of the tyres
+  static constexpr float kBraking = 5;           // m/s², what it counts on when slowing for one
+  static constexpr float kGapRunUp = 60;         // m before a gap from which it goes flat out
+
+  std::vector<RacePoint> line;
+
+  // What it wrote this frame.
+  float throttle = 0;
+  float steering = 0;
+  bool handbrake = false;
+  bool boost = false;
+  float wantedSpeed = 0;  // m/s
+  size_t segment = 0;     // the line's segment the vehicle is on; it only goes forward
+
+  // Switches the current scene's autopilot on (on its own object, with the line of the course on
+  // "StartPoint") or off, releasing what it held. False with the reason when it cannot drive.
+  static bool Switch(Engine& engine, bool on, std::string& error);
+  static Autopilot* Find(Engine& engine);
+
+  void Update() override;
+  void OnDisable() override { Release(); }
+
+  // Arc length from the line's start of the vehicle's point on it (metres, over the ground plan).
+  float Progress() const { return progress_; }
+  // On the line by arc length from its start; past its end it goes straight on.
+  Vec3 PointAt(float s) const;
+
+ private:
+  void Prepare();
+  void Release();
+  float WantedSpeed(float s, float v) const;
+
+  std::vector<float> arc_;  // arc length at each point
+  std::vector<float> curve_;  // curvature (1/m) at each point
+  float progress_ = 0;
+};
+
+}  // namespace sw

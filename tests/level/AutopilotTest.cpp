@@ -1,0 +1,165 @@
+// The autopilot drives the shipped courses with the starting vehicle through the input alone: it
+// reaches the finish within three times the target time without leaving the road, and what it
+// writes, replayed as a player's input with it switched off, drives the very same run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "level/Autopilot.h"
+#include "level/CourseBuilder.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/EngineFixture.h"
+#include "support/TestContent.h"
+#include "vehicle/PlayerVehicleBuilder.h"
+
+namespace sw {
+namespace {
+
+// Hill car 1, the vehicle every player starts with.
+constexpr int kCategory = 1;
+constexpr int kNumber = 1;
+constexpr float kFallLimit = 2.5f;  // metres below the road under it before it counts as off
+
+struct CourseRun {
+  test::TestEngine e;
+  std::unique_ptr<PhysicsWorld> physics = std::make_unique<PhysicsWorld>(*e);
+  const Course* course = nullptr;
+  VehicleParts car;
+
+  explicit CourseRun(const char* id) {
+    const GameContent& content = test::Content();
+    course = content.courses.Find(id);
+    const VehicleSpec* entry = content.vehicles.Find(kCategory, kNumber);
+    EXPECT_TRUE(course && entry) << id;
+    if (!course || !entry) return;
+    // Composed as the driving scenes compose them.
+    e->RegisterScene("InGame", [this, entry](Engine& en) {
+      CourseBuildOptions co;
+      co.rootHeight = VehicleBuilder::RootHeight(*entry);
+      BuiltCourse built = CourseBuilder::Build(en, *course, co);
+      VehicleBuildOptions vo;
+      vo.repositionPoint = built.repositionPoint;
+      vo.position = course->start.position;
+      vo.rotation = Quat::Euler(0, course->start.heading, 0);
+      std::vector<std::string> errors;
+      car = BuildPlayerVehicle(en, *entry, vo, errors);
+      for (auto& m : errors) ADD_FAILURE() << m;
+    });
+    EXPECT_TRUE(e->LoadSceneNow("InGame"));
+  }
+  ~CourseRun() {
+    physics.reset();
+    e.engine.reset();
+  }
+  Vec3 Position() const { return car.root->transform.position(); }
+};
+
+struct CourseCase {
+  const char* id;
+};
+
+class AutopilotCourseTest : public testing::TestWithParam<CourseCase> {};
+
+TEST_P(AutopilotCourseTest, ReachesTheFinishWithinThreeTimesTheTargetOnTheRoad) {
+  CourseRun run(GetParam().id);
+  ASSERT_TRUE(run.course && run.course->finish && run.course->level);
+  std::string error;
+  ASSERT_TRUE(Autopilot::Switch(*run.e, true, error)) << error;
+  Autopilot* pilot = Autopilot::Find(*run.e);
+  ASSERT_NE(pilot, nullptr);
+
+  // The finish is crossed when the root goes from its near side to its far side within its face.
+  const CourseBox& finish = *run.course->finish;
+  const Quat toFinish = Quat::Euler(finish.rotation).Inverse();
+  auto local = [&](const Vec3& p) { return toFinish * (p - finish.position); };
+  const float limit = 3 * run.course->level->BestTimeValue;
+  const int frames = static_cast<int>(limit * 60);
+  float lowest = 1e9f;  // the root's least height over the road under it
+  Vec3 before = local(run.Position());
+  int finishedAt = -1;
+  for (int f = 0; f < frames && finishedAt < 0; ++f) {
+    run.e.Frames(1);
+    const Vec3 p = run.Position();
+    lowest = std::min(lowest, p.y - pilot->PointAt(pilot->Progress()).y);
+    ASSERT_GT(p.y - pilot->PointAt(pilot->Progress()).y, -kFallLimit)
+        << "off the road at " << p.x << " " << p.y << " " << p.z << " after " << f / 60.0f << " s";
+    const Vec3 now = local(p);
+    if (before.z < 0 && now.z >= 0 && std::fabs(now.x) <= finish.size.x / 2 && std::fabs(now.y) <= finish.size.y)
+      finishedAt = f + 1;
+    before = now;
+  }
+  ASSERT_GE(finishedAt, 0) << "not at the finish after " << limit << " s; reached "
+                           << pilot->Progress() << " m of the line";
+  EXPECT_FALSE(run.car.control->crash) << "the rider came off on the way";
+  std::printf("[ autopilot ] %s: finish after %.2f s (target %.0f s), lowest root %.2f m over the road\n",
+              GetParam().id, finishedAt / 60.0, static_cast<double>(run.course->level->BestTimeValue),
+              static_cast<double>(lowest));
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedCourses, AutopilotCourseTest,
+                         testing::Values(CourseCase{"level-01"}, CourseCase{"level-02"}, CourseCase{"level-03"}),
+                         [](const testing::TestParamInfo<CourseCase>& info) {
+                           std::string name = info.param.id;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+struct Written {
+  float throttle, steering;
+  bool handbrake, boost;
+};
+
+TEST(AutopilotTest, WritesOnlyInputTheSameInputReplayedDrivesTheSameRun) {
+  constexpr int kFrames = 600;
+  std::vector<Written> inputs;
+  std::vector<Vec3> driven;
+  {
+    CourseRun run("level-03");
+    std::string error;
+    ASSERT_TRUE(Autopilot::Switch(*run.e, true, error)) << error;
+    Autopilot* pilot = Autopilot::Find(*run.e);
+    ASSERT_NE(pilot, nullptr);
+    for (int f = 0; f < kFrames; ++f) {
+      run.e.Frames(1);
+      inputs.push_back({pilot->throttle, pilot->steering, pilot->handbrake, pilot->boost});
+      driven.push_back(run.Position());
+    }
+    // Switched off, it lets go of everything it held.
+    ASSERT_TRUE(Autopilot::Switch(*run.e, false, error));
+    const Input& in = run.e->input();
+    EXPECT_EQ(in.GetAxis("Vertical"), 0);
+    EXPECT_EQ(in.GetAxis("Horizontal"), 0);
+    EXPECT_FALSE(in.GetButton("Jump"));
+    EXPECT_FALSE(in.GetKey("right shift"));
+  }
+  // It went somewhere: the run covers most of the first straight and the bank.
+  ASSERT_GT((driven.back() - driven.front()).Length(), 100.0f);
+
+  CourseRun replay("level-03");
+  EXPECT_EQ(Autopilot::Find(*replay.e), nullptr);
+  Input& in = replay.e->input();
+  for (int f = 0; f < kFrames; ++f) {
+    // What it wrote during frame f-1 is what the vehicle read in frame f.
+    if (f > 0) {
+      const Written& w = inputs[static_cast<size_t>(f - 1)];
+      in.SetAxis("Vertical", w.throttle);
+      in.SetAxis("Horizontal", w.steering);
+      in.SetButton("Jump", w.handbrake);
+      in.SetKey("right shift", w.boost);
+    }
+    replay.e.Frames(1);
+    const Vec3 p = replay.Position();
+    const Vec3& q = driven[static_cast<size_t>(f)];
+    ASSERT_EQ(p.x, q.x) << "frame " << f;
+    ASSERT_EQ(p.y, q.y) << "frame " << f;
+    ASSERT_EQ(p.z, q.z) << "frame " << f;
+  }
+}
+
+}  // namespace
+}  // namespace sw
