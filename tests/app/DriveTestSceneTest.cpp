@@ -18,7 +18,8 @@ struct DriveRun {
   std::vector<std::string> lines;
 };
 
-DriveRun Drive(const std::string& vehicle, const std::string& script, bool touch = false) {
+DriveRun Drive(const std::string& vehicle, const std::string& script, bool touch = false,
+               bool autopilot = false) {
   fs::path dir = fs::temp_directory_path() / ("stuntway-drive-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   fs::path file = dir / "drive.script";
@@ -28,6 +29,7 @@ DriveRun Drive(const std::string& vehicle, const std::string& script, bool touch
                                    "DriveTest", "--vehicle", vehicle, "--script", file.string()},
                                   error);
   if (options) options->touch = touch;
+  if (options) options->autopilot = autopilot;
   EXPECT_TRUE(options) << error;
   char* buf = nullptr;
   size_t len = 0;
@@ -121,6 +123,22 @@ TEST(DriveTestScenePause, EscapeHoldsTheVehicleAndASecondPressLetsItGo) {
   ASSERT_EQ(r.lines.size(), 3u);
   EXPECT_EQ(PositionZ(r.lines[0]), PositionZ(r.lines[1])) << r.lines[1];
   EXPECT_GT(PositionZ(r.lines[2]), PositionZ(r.lines[1]) + 3) << r.lines[2];
+}
+
+// The console switches the autopilot on and off; the command line switches it on from the start.
+TEST(DriveTestSceneAutopilot, ConsoleAndCommandLineLetItDriveAndOffLetsGo) {
+  DriveRun r = Drive("1:1", "frames 1\nprint vehicle\nautopilot on\nrun 4\nprint vehicle\nautopilot off\nrun 4\n"
+                            "print vehicle\n");
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.lines.size(), 3u);
+  EXPECT_GT(PositionZ(r.lines[1]), PositionZ(r.lines[0]) + 20) << r.lines[1];
+  EXPECT_LT(Field(r.lines[2], "speed"), Field(r.lines[1], "speed")) << r.lines[2];
+  DriveRun flag = Drive("1:1", "run 4\nprint vehicle\n", false, true);
+  ASSERT_EQ(flag.status, 0);
+  ASSERT_EQ(flag.lines.size(), 1u);
+  EXPECT_GT(PositionZ(flag.lines[0]), 20) << flag.lines[0];
+  std::string error;
+  EXPECT_TRUE(ParseCommandLine({"--autopilot"}, error)->autopilot);
 }
 
 TEST(DriveTestSceneErrors, UnknownVehicleFailsTheSceneWithAClearMessage) {
