@@ -109,6 +109,50 @@ INSTANTIATE_TEST_SUITE_P(ShippedCourses, AutopilotCourseTest,
                            return name;
                          });
 
+// The line runs on the road's top from the start to the finish's middle, a point every 5 m or
+// less, and marks where it stops for a jump.
+TEST(AutopilotTest, RacingLineFollowsTheRoadToTheFinishAndMarksItsGaps) {
+  struct LineCase {
+    const char* id;
+    int gaps;
+    float gapLength;  // metres over the ground plan, 0 for none
+    float gapDrop;
+  };
+  const LineCase cases[] = {{"level-01", 0, 0, 0}, {"level-02", 0, 0, 0}, {"level-03", 1, 8, 3}};
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.id);
+    const Course* course = test::Content().courses.Find(c.id);
+    ASSERT_TRUE(course && course->finish && !course->tracks.empty());
+    const std::vector<RacePoint> line = CourseBuilder::RacingLineOf(*course);
+    ASSERT_GE(line.size(), 2u);
+    EXPECT_EQ(line.front().position.x, course->tracks[0].start.position.x);
+    EXPECT_EQ(line.front().position.z, course->tracks[0].start.position.z);
+    EXPECT_NEAR(line.back().position.x, course->finish->position.x, 1e-3f);
+    EXPECT_NEAR(line.back().position.z, course->finish->position.z, 1e-3f);
+    int gaps = 0;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      const Vec3 d = line[i + 1].position - line[i].position;
+      const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+      if (line[i].gapAhead) {
+        ++gaps;
+        EXPECT_NEAR(flat, c.gapLength, 1e-3f);
+        EXPECT_NEAR(-d.y, c.gapDrop, 1e-3f);
+      } else {
+        EXPECT_LE(flat, 5.01f) << "point " << i;
+        EXPECT_GT(line[i].width, 0);
+      }
+    }
+    EXPECT_EQ(gaps, c.gaps);
+  }
+  // The built course keeps the same line on its start point.
+  CourseRun run("level-03");
+  GameObject* start = run.e->Find("StartPoint");
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(start->GetComponent<RacingLine>(), nullptr);
+  EXPECT_EQ(start->GetComponent<RacingLine>()->points.size(),
+            CourseBuilder::RacingLineOf(*run.course).size());
+}
+
 struct Written {
   float throttle, steering;
   bool handbrake, boost;
