@@ -1,6 +1,6 @@
-// The autopilot drives the shipped courses with the starting vehicle through the input alone: it
-// reaches the finish within three times the target time without leaving the road, and what it
-// writes, replayed as a player's input with it switched off, drives the very same run.
+// The autopilot drives the shipped courses with each category's first vehicle through the input
+// alone: it reaches the finish within three times the target time without leaving the road, and
+// what it writes, replayed as a player's input with it switched off, drives the very same run.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,10 +19,10 @@
 namespace sw {
 namespace {
 
-// Hill car 1, the vehicle every player starts with.
-constexpr int kCategory = 1;
+// Hill car 1 (category 1, number 1) is the vehicle every player starts with; the first vehicle
+// of every category must finish as well.
 constexpr int kNumber = 1;
-constexpr float kFallLimit = 2.5f;  // metres below the road under it before it counts as off
+constexpr float kFallLimit = 2.0f;  // metres below the road under it before it counts as off
 
 struct CourseRun {
   test::TestEngine e;
@@ -30,10 +30,10 @@ struct CourseRun {
   const Course* course = nullptr;
   VehicleParts car;
 
-  explicit CourseRun(const char* id) {
+  explicit CourseRun(const char* id, int category = 1) {
     const GameContent& content = test::Content();
     course = content.courses.Find(id);
-    const VehicleSpec* entry = content.vehicles.Find(kCategory, kNumber);
+    const VehicleSpec* entry = content.vehicles.Find(category, kNumber);
     EXPECT_TRUE(course && entry) << id;
     if (!course || !entry) return;
     // Composed as the driving scenes compose them.
@@ -60,12 +60,13 @@ struct CourseRun {
 
 struct CourseCase {
   const char* id;
+  int category;
 };
 
 class AutopilotCourseTest : public testing::TestWithParam<CourseCase> {};
 
 TEST_P(AutopilotCourseTest, ReachesTheFinishWithinThreeTimesTheTargetOnTheRoad) {
-  CourseRun run(GetParam().id);
+  CourseRun run(GetParam().id, GetParam().category);
   ASSERT_TRUE(run.course && run.course->finish && run.course->level);
   std::string error;
   ASSERT_TRUE(Autopilot::Switch(*run.e, true, error)) << error;
@@ -95,18 +96,22 @@ TEST_P(AutopilotCourseTest, ReachesTheFinishWithinThreeTimesTheTargetOnTheRoad) 
   ASSERT_GE(finishedAt, 0) << "not at the finish after " << limit << " s; reached "
                            << pilot->Progress() << " m of the line";
   EXPECT_FALSE(run.car.control->crash) << "the rider came off on the way";
-  std::printf("[ autopilot ] %s: finish after %.2f s (target %.0f s), lowest root %.2f m over the road\n",
-              GetParam().id, finishedAt / 60.0, static_cast<double>(run.course->level->BestTimeValue),
+  std::printf("[ autopilot ] %s, category %d: finish after %.2f s (target %.0f s), lowest root %.2f m over the road\n",
+              GetParam().id, GetParam().category, finishedAt / 60.0, static_cast<double>(run.course->level->BestTimeValue),
               static_cast<double>(lowest));
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedCourses, AutopilotCourseTest,
-                         testing::Values(CourseCase{"level-01"}, CourseCase{"level-02"}, CourseCase{"level-03"}),
+                         testing::Values(CourseCase{"level-01", 1}, CourseCase{"level-02", 1},
+                                         CourseCase{"level-03", 1}, CourseCase{"level-01", 2},
+                                         CourseCase{"level-02", 2}, CourseCase{"level-03", 2},
+                                         CourseCase{"level-01", 3}, CourseCase{"level-02", 3},
+                                         CourseCase{"level-03", 3}),
                          [](const testing::TestParamInfo<CourseCase>& info) {
                            std::string name = info.param.id;
                            for (char& c : name)
                              if (c == '-') c = '_';
-                           return name;
+                           return name + "_c" + std::to_string(info.param.category) + "n1";
                          });
 
 // The line runs on the road's top from the start to the finish's middle, a point every 5 m or
