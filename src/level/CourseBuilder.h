@@ -32,8 +32,8 @@ struct CourseBuildOptions {
 // A point of a course's racing line: the middle of the road's top, from the start to the finish.
 struct RacePoint {
   Vec3 position;
-  float width = 0;         // of the road here; 0 over a gap
-  bool gapAhead = false;   // the road stops here and goes on after a jump
+  float width = 0;        // of the road from here to the next point
+  bool gapAhead = false;  // the road stops here and goes on at the next point, after a jump
 };
 
 // The racing line of the built course, kept on its "StartPoint" for whoever drives it (the
@@ -60,8 +60,9 @@ class CourseBuilder {
   // A track's road boxes, in its order: each segment's top faces go on from where the last one's
   // ended (curves overlap a little on the inside so that their outside has no notch).
   static std::vector<CoursePiece> TrackPieces(const CourseTrack& track);
-  // The tracks' centre line in order, a point every few metres and at every segment's ends,
-  // ending at the finish's middle when the course has one.
+  // The tracks' centre line in order, a point every 5 m or less and at every segment's ends (a
+  // course without tracks: its road pieces' top middles in order), ending at the finish's middle
+  // when the course has one.
   static std::vector<RacePoint> RacingLineOf(const Course& course);
 };
 
