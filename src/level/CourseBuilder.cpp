@@ -218,6 +218,20 @@ void BuildLamps(Engine& e, const Course& course, BuiltCourse& built) {
 
 constexpr float kDegrees = 57.2957795f;
 
+// A curve or bank is laid as chords of its arc, one per step of its turn; the road and the
+// racing line follow the same chords.
+struct CurveSteps {
+  int steps;
+  float step;   // degrees of heading per chord
+  float chord;  // metres
+};
+CurveSteps CurveStepsOf(const TrackSegment& s) {
+  const int steps = s.steps > 0 ? s.steps : std::max(1, static_cast<int>(std::ceil(std::fabs(s.turn) / 15)));
+  const float step = s.turn / static_cast<float>(steps);
+  const float radius = s.length / (std::fabs(s.turn) / kDegrees);
+  return {steps, step, 2 * radius * std::sin(std::fabs(step) / 2 / kDegrees)};
+}
+
 }  // namespace
 
 std::vector<CoursePiece> CourseBuilder::TrackPieces(const CourseTrack& track) {
@@ -255,11 +269,8 @@ std::vector<CoursePiece> CourseBuilder::TrackPieces(const CourseTrack& track) {
         break;
       case SegmentKind::Curve:
       case SegmentKind::Bank: {
-        const int steps = s.steps > 0 ? s.steps : std::max(1, static_cast<int>(std::ceil(std::fabs(s.turn) / 15)));
-        const float step = s.turn / static_cast<float>(steps);
         // Each box is a chord of its part of the arc, heading along the middle of that part.
-        const float radius = s.length / (std::fabs(s.turn) / kDegrees);
-        const float chord = 2 * radius * std::sin(std::fabs(step) / 2 / kDegrees);
+        const auto [steps, step, chord] = CurveStepsOf(s);
         const float extra = track.width * std::tan(std::fabs(step) / 2 / kDegrees);
         const float roll = s.kind == SegmentKind::Bank ? (s.turn > 0 ? -s.bank : s.bank) : 0;
         const char* name = s.kind == SegmentKind::Bank ? "Bank" : "Curve";
@@ -302,11 +313,8 @@ std::vector<RacePoint> CourseBuilder::RacingLineOf(const Course& course) {
           break;
         case SegmentKind::Curve:
         case SegmentKind::Bank: {
-          // The same chords as TrackPieces.
-          const int steps = s.steps > 0 ? s.steps : std::max(1, static_cast<int>(std::ceil(std::fabs(s.turn) / 15)));
-          const float step = s.turn / static_cast<float>(steps);
-          const float radius = s.length / (std::fabs(s.turn) / kDegrees);
-          const float chord = 2 * radius * std::sin(std::fabs(step) / 2 / kDegrees);
+          // The same chords as the road's.
+          const auto [steps, step, chord] = CurveStepsOf(s);
           for (int i = 0; i < steps; ++i) {
             heading += step / 2;
             run(chord, 0, track.width);
