@@ -42,9 +42,9 @@ TEST(CheckColliderCrashTest, AnObstacleEndsTheRunAndThrowsTheRiderOff) {
       road->tag = "street";
       road->AddComponent<BoxCollider>()->size = {200, 1, 400};
       road->transform.localPosition = {0, -0.5f, 0};
-      const VehicleSpec* spec = test::Content().vehicles.Find(1, 1);
-      ASSERT_NE(spec, nullptr);
-      car = VehicleBuilder::Build(en, *spec, {}, errors);
+      const VehicleSpec* entry = test::Content().vehicles.Find(1, 1);
+      ASSERT_NE(entry, nullptr);
+      car = VehicleBuilder::Build(en, *entry, {}, errors);
       auto* existing = car.root->GetComponentInChildren<BikeAnimation>(true);
       player = existing ? &existing->gameObject() : BuildRider(en, *car.root, *car.mainBody, errors);
       levelFail = en.CreateObject("LevelFail");

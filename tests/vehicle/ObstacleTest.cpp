@@ -57,9 +57,9 @@ void Reach(const GameObject& root, float& front, float& bottom) {
 
 TEST_P(VehicleAtWallTest, StopsAtTheWallByItsBody) {
   const WallCase& c = GetParam();
-  const VehicleSpec& spec = CatalogueEntry(c.category, 1);
-  ASSERT_LT(2 * spec.wheel.Radius, kWallHeight) << "the wall is to be taller than the wheels";
-  VehicleWorld w(spec);
+  const VehicleSpec& entry = CatalogueEntry(c.category, 1);
+  ASSERT_LT(2 * entry.wheel.Radius, kWallHeight) << "the wall is to be taller than the wheels";
+  VehicleWorld w(entry);
   auto* crashes = w.car.root->AddComponent<Crashes>();
   // Driven off first, so that the wheels roll and the rear tyre has its normal grip; then given
   // the test's speed two steps' travel short of the wall.

@@ -22,14 +22,14 @@ class PlacementTest : public ::testing::TestWithParam<PlacementCase> {};
 
 TEST_P(PlacementTest, LeavesTheVehicleAtRestWhereItWasPut) {
   const PlacementCase& c = GetParam();
-  const VehicleSpec& spec = CatalogueEntry(c.category, 1);
-  VehicleWorld w(spec);
+  const VehicleSpec& entry = CatalogueEntry(c.category, 1);
+  VehicleWorld w(entry);
   // Points as a course puts them: the vehicle's own height above the road, turned.
   GameObject* save = w.engine().CreateObject("SavePoint");
-  save->transform.localPosition = {-6, VehicleBuilder::RootHeight(spec), 80};
+  save->transform.localPosition = {-6, VehicleBuilder::RootHeight(entry), 80};
   save->transform.SetEulerAngles({0, 270, 0});
   w.bike().spawn_point = &save->transform;
-  w.repositionPoint->localPosition.y = VehicleBuilder::RootHeight(spec);
+  w.repositionPoint->localPosition.y = VehicleBuilder::RootHeight(entry);
   const Transform& target =
       std::string(c.operation) == "resetCar_at_CheckPoint" ? save->transform : *w.repositionPoint;
 

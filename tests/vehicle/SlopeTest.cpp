@@ -24,11 +24,11 @@ class SlopeTest : public ::testing::TestWithParam<SlopeCase> {};
 
 TEST_P(SlopeTest, EveryWheelRestsOnTheRoadWithoutSinking) {
   const SlopeCase& c = GetParam();
-  const VehicleSpec& spec = CatalogueEntry(c.category, 1);
+  const VehicleSpec& entry = CatalogueEntry(c.category, 1);
   const Quat tilt = Quat::Euler(c.tilt);
   const Vec3 n = tilt * Vec3::Up();
   const Vec3 p0{0, 1, 0};  // a point of the road's surface
-  VehicleWorld w(spec, {}, [&](Engine& e, bool built) {
+  VehicleWorld w(entry, {}, [&](Engine& e, bool built) {
     if (built) return;
     GameObject* road = e.CreateObject("Road");
     road->tag = "street";
@@ -37,14 +37,14 @@ TEST_P(SlopeTest, EveryWheelRestsOnTheRoadWithoutSinking) {
     road->AddComponent<BoxCollider>()->size = {20, 1, 40};
   });
   // Put down above it, pitched with it, clear of it by a few centimetres.
-  const float h0 = VehicleBuilder::RootHeight(spec);
+  const float h0 = VehicleBuilder::RootHeight(entry);
   w.root().SetRotation(Quat::Euler(c.tilt.x, 0, 0));
   w.root().SetPosition(p0 + w.root().up() * (h0 + 0.05f) +
-                       Vec3{0, std::fabs(std::sin(c.tilt.z * 0.0174533f)) * spec.model.bodyWidth, 0});
+                       Vec3{0, std::fabs(std::sin(c.tilt.z * 0.0174533f)) * entry.model.bodyWidth, 0});
   w.Seconds(2.5);
 
   // Each visible wheel as the cylinder it is drawn as: how far its lowest point is above the road.
-  const float r = spec.wheel.Radius, halfWidth = spec.model.wheelWidth / 2;
+  const float r = entry.wheel.Radius, halfWidth = entry.model.wheelWidth / 2;
   float deepest = 0, highest = -1;
   for (int frame = 0; frame < 30; ++frame) {
     w.Frames(1);
