@@ -70,11 +70,8 @@ void BM_CourseDriveStep(benchmark::State& state) {
   }
   const VehicleSpec* entry = content->vehicles.Find(1, 1);
   auto store = SaveStore::OpenInMemory();
-  EngineOptions o;
-  o.store = store.get();
-  o.seeded = true;
   test::EngineServices services;
-  auto engine = services.MakeEngine(o);
+  auto engine = services.MakeEngine(*store);
   engine->AdoptFixedStepSystem(std::make_unique<PhysicsWorld>(*engine));
   const Course course = BigCourse();
   CourseBuildOptions co;

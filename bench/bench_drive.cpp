@@ -29,11 +29,8 @@ void BM_DriveSixtySeconds(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto store = SaveStore::OpenInMemory();
-    EngineOptions o;
-    o.store = store.get();
-    o.seeded = true;
     test::EngineServices services;
-    auto engine = services.MakeEngine(o);
+    auto engine = services.MakeEngine(*store);
     engine->AdoptFixedStepSystem(std::make_unique<PhysicsWorld>(*engine));
     auto console = std::make_unique<Console>(*engine, [](std::string_view) {});
     AddPointerConsole(*console, 1280, 720);

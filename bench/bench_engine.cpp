@@ -26,11 +26,8 @@ class Idle : public Component {
 
 void BM_FrameThousandIdleObjects(benchmark::State& state) {
   auto store = SaveStore::OpenInMemory();
-  EngineOptions o;
-  o.store = store.get();
-  o.seeded = true;
   test::EngineServices services;
-  const std::unique_ptr<Engine> owned = services.MakeEngine(o);
+  const std::unique_ptr<Engine> owned = services.MakeEngine(*store);
   Engine& engine = *owned;
   engine.RegisterScene("Bench", [](Engine& e) {
     for (int i = 0; i < 1000; ++i) e.CreateObject("Object" + std::to_string(i))->AddComponent<Idle>();

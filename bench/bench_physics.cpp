@@ -71,10 +71,7 @@ struct OurCourse {
 
   explicit OurCourse(int tilesX = kTilesX, int tilesZ = kTilesZ, Obstacles obstacleKind = Obstacles::None)
       : kind(obstacleKind) {
-    EngineOptions o;
-    o.store = store.get();
-    o.seeded = true;
-    engine = services.MakeEngine(o);
+    engine = services.MakeEngine(*store);
     world = std::make_unique<PhysicsWorld>(*engine);
     for (int i = 0; i < tilesX * tilesZ; ++i) {
       GameObject* tile = engine->CreateObject("Tile");

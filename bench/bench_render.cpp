@@ -46,10 +46,7 @@ struct DriveScene {
   // `framed`: the camera and the sun set for the pictures below; false leaves them as the scene
   // builds them, as the program shows it.
   bool Build(std::string& error, bool framed = true) {
-    EngineOptions o;
-    o.store = store.get();
-    o.seeded = true;
-    engine = services.MakeEngine(o);
+    engine = services.MakeEngine(*store);
     engine->AdoptFixedStepSystem(std::make_unique<PhysicsWorld>(*engine));
     if (!content) content = LoadGameContent(error);
     if (!content) return false;

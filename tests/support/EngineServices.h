@@ -23,6 +23,13 @@ struct EngineServices {
     ads.SetEngine(engine.get());
     return engine;
   }
+  // A seeded engine on `store`, as the benchmarks and most tests run one.
+  std::unique_ptr<Engine> MakeEngine(SaveStore& store) {
+    EngineOptions options;
+    options.store = &store;
+    options.seeded = true;
+    return MakeEngine(options);
+  }
 };
 
 }  // namespace sw::test

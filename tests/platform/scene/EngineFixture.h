@@ -19,10 +19,7 @@ struct TestEngine {
   std::vector<std::string> events;  // JSON lines from the log
 
   TestEngine() {
-    EngineOptions o;
-    o.store = store.get();
-    o.seeded = true;
-    engine = services.MakeEngine(o);
+    engine = services.MakeEngine(*store);
     engine->log().SetSink([this](std::string_view line) { events.emplace_back(line); });
   }
   Engine& operator*() { return *engine; }
