@@ -5,10 +5,17 @@
 // step with the wheel model and the drive controller's FixedUpdate, plus the frame's updates.
 // Counters give the collision objects the world holds and the draws the scene asks for.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
+
+#include "LargeCourse.h"
+#include "support/AllocationCounter.h"
 
 #include "content/GameContent.h"
 #include "level/CourseBuilder.h"
@@ -106,6 +113,163 @@ void BM_CourseDriveStep(benchmark::State& state) {
   state.counters["height_m"] = at.y;  // near 1 while it stays on the road
 }
 BENCHMARK(BM_CourseDriveStep)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- the large course, side by side
+
+// Hill car 1 on a built course at full throttle, steering at 0.5: it circles on the square of
+// tiles. One Step is one engine frame of 0.02 s headless: a physics step with the wheel model and
+// the drive controller, and the frame's updates of everything the course holds.
+struct OurDrive {
+  std::optional<GameContent> content;
+  std::unique_ptr<SaveStore> store = SaveStore::OpenInMemory();
+  test::EngineServices services;
+  std::unique_ptr<Engine> engine;
+  PhysicsWorld* world = nullptr;
+
+  OurDrive(const Course& course, bool mergeColliders) {
+    std::string error;
+    content = LoadGameContent(error);
+    const VehicleSpec* entry = content->vehicles.Find(1, 1);
+    engine = services.MakeEngine(*store);
+    auto physics = std::make_unique<PhysicsWorld>(*engine);
+    world = physics.get();
+    engine->AdoptFixedStepSystem(std::move(physics));
+    CourseBuildOptions co;
+    co.rootHeight = VehicleBuilder::RootHeight(*entry);
+    co.mergeColliders = mergeColliders;
+    BuiltCourse built = CourseBuilder::Build(*engine, course, co);
+    VehicleBuildOptions vo;
+    vo.activeControl = true;
+    vo.repositionPoint = built.repositionPoint;
+    vo.position = course.start.position;
+    std::vector<std::string> errors;
+    BuildPlayerVehicle(*engine, *entry, vo, errors);
+    engine->input().SetAxis("Vertical", 1);
+    engine->input().SetAxis("Horizontal", 0.5f);
+    for (int i = 0; i < 300; ++i) Step();
+  }
+  void Step() { engine->Frame(0.02); }
+  float Height() const { return BikeControl::instance->transform().position().y; }
+};
+
+// Bullet's own btRaycastVehicle with two wheels on the same course's boxes, each a static rigid
+// body as its ray caster needs, with the world set up as ours is (static boxes asleep, their
+// bounds left alone) and a body like the hill car's: 300 kg, its shell over a centre of mass
+// 0.6 m below its origin, held upright in roll, 35,000 N/m springs. Full engine force below
+// 12 m/s, 10 degrees of steer: it circles on the square too.
+struct BulletDrive {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<std::unique_ptr<btBoxShape>> shapes;
+  std::vector<std::unique_ptr<btRigidBody>> boxes;
+  btBoxShape shellShape{btVector3(0.5f, 0.4f, 1.1f)};
+  btCompoundShape chassisShape{false, 1};
+  std::unique_ptr<btRigidBody> chassis;
+  btDefaultVehicleRaycaster raycaster{&world};
+  btRaycastVehicle::btVehicleTuning tuning;
+  std::unique_ptr<btRaycastVehicle> vehicle;
+  static constexpr float kMass = 300, kWheelBase = 1.4f;
+
+  explicit BulletDrive(const Course& course) {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    world.setForceUpdateAllAabbs(false);
+    auto add = [&](const CourseBox& b) {
+      shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f));
+      btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shapes.back().get());
+      const Quat q = Quat::Euler(b.rotation);
+      info.m_startWorldTransform =
+          btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(b.position.x, b.position.y, b.position.z));
+      boxes.push_back(std::make_unique<btRigidBody>(info));
+      world.addRigidBody(boxes.back().get());
+    };
+    for (const CoursePiece& p : course.pieces)
+      if (p.kind != PieceKind::GroundVolume) add(p.box);
+    for (const CourseTrack& t : course.tracks)
+      for (const CoursePiece& p : CourseBuilder::TrackPieces(t)) add(p.box);
+    chassisShape.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.85f, 0)), &shellShape);
+    btVector3 inertia;
+    chassisShape.calculateLocalInertia(kMass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(kMass, nullptr, &chassisShape, inertia);
+    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(4, 0.6f, 4));
+    info.m_angularDamping = 0.9999f;
+    chassis = std::make_unique<btRigidBody>(info);
+    chassis->setActivationState(DISABLE_DEACTIVATION);
+    btVector3 inverse = chassis->getInvInertiaDiagLocal();
+    chassis->setInvInertiaDiagLocal(btVector3(inverse.x(), inverse.y(), 0));
+    chassis->setFlags(chassis->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    chassis->updateInertiaTensor();
+    world.addRigidBody(chassis.get());
+    tuning.m_suspensionStiffness = 35000 / kMass;
+    tuning.m_suspensionCompression = 4000 / kMass;
+    tuning.m_suspensionDamping = 4000 / kMass;
+    tuning.m_maxSuspensionTravelCm = 20;
+    tuning.m_frictionSlip = 1;
+    tuning.m_maxSuspensionForce = 20000;
+    vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis.get(), &raycaster);
+    vehicle->setCoordinateSystem(0, 1, 2);
+    world.addAction(vehicle.get());
+    for (float z : {kWheelBase / 2, -kWheelBase / 2})
+      vehicle->addWheel(btVector3(0, 0.4f, z), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.2f, 0.3f, tuning,
+                        z > 0);
+    for (int i = 0; i < 300; ++i) Step();
+  }
+  ~BulletDrive() {
+    world.removeAction(vehicle.get());
+    world.removeRigidBody(chassis.get());
+    for (auto& b : boxes) world.removeRigidBody(b.get());
+  }
+  void Step() {
+    float speed = chassis->getLinearVelocity().length();
+    vehicle->applyEngineForce(speed < 12 ? 2500 / 0.3f : 0, 1);
+    vehicle->setSteeringValue(-10 * 3.14159265f / 180, 0);
+    world.stepSimulation(0.02f, 0, 0.02f);
+  }
+  float Height() const { return chassis->getCenterOfMassPosition().y(); }
+};
+
+// The large course (bench/LargeCourse.h), ours and Bullet's vehicle in the same run in
+// alternating blocks of 100 steps; the ratio is of the median blocks. /0: every still piece a
+// static collider of its own; /1: merged into one static compound per tag (mergeColliders).
+void BM_LargeCourseSideBySide(benchmark::State& state) {
+  const Course course = bench::LargeCourse();
+  OurDrive ours(course, state.range(0) != 0);
+  BulletDrive theirs(course);
+  constexpr int kBlock = 100;
+  std::vector<double> oursUs, theirsUs;
+  oursUs.reserve(1 << 16);
+  theirsUs.reserve(1 << 16);
+  auto time = [](auto& drive) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBlock; ++i) drive.Step();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / kBlock;
+  };
+  long news = 0;
+  for (auto _ : state) {
+    long before = test::AllocationCount();
+    double a = time(ours);
+    news += test::AllocationCount() - before;
+    double b = time(theirs);
+    oursUs.push_back(a);
+    theirsUs.push_back(b);
+    state.SetIterationTime((a + b) * kBlock * 1e-6);
+  }
+  auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  const double a = median(oursUs), b = median(theirsUs);
+  state.counters["ours_us"] = a;
+  state.counters["bullet_vehicle_us"] = b;
+  state.counters["ratio"] = a / b;
+  state.counters["allocs_per_step"] = static_cast<double>(news) / static_cast<double>(oursUs.size() * kBlock);
+  state.counters["pieces"] = static_cast<double>(theirs.boxes.size());
+  state.counters["height_m"] = ours.Height();
+  state.counters["bullet_height_m"] = theirs.Height();
+}
+BENCHMARK(BM_LargeCourseSideBySide)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sw

@@ -70,33 +70,24 @@ rotDirection Direction(MoverAxis axis) {
   return rotDirection::Forward;
 }
 
-// One object per tag holds the still pieces of that tag as children: their boxes make one
-// compound on a kinematic body that never moves, so the world checks and pairs one object per tag
-// instead of one per piece, and each box keeps its own object, name and tag for the events.
-// Ray casts and sweeps test every box of a compound they meet, so the road is merged per tag
-// within squares of this size: a wheel's cast meets a few dozen boxes at most, and a course of
-// hundreds of pieces is still a few dozen objects.
-constexpr float kMergeCell = 64;
-
+// One object per tag holds the still pieces of that tag as children, and its StaticCompound
+// makes their boxes one static shape with a tree of bounds: the world holds, pairs and wakes one
+// object per tag instead of one per piece, checks none of them for moves each step, and each box
+// keeps its own object, name and tag for the events, the wheels and the ray casts.
 struct StaticRoad {
-  std::map<std::tuple<std::string, int, int>, std::vector<GameObject*>> still;  // by tag and square
+  std::map<std::string, std::vector<GameObject*>> still;  // by tag
   std::shared_ptr<Mesh> boxes;               // the drawn boxes, coloured per vertex
   std::shared_ptr<Mesh> strips;              // the marked road surfaces
 };
 
-// A tag with one still piece keeps it a plain static collider: there is nothing to merge, and a
-// static object meets the vehicle exactly as before (a kinematic body is a solver body of its own,
-// which moves a vehicle resting on it by some micrometres).
+// A tag with one still piece keeps it a plain static collider: there is nothing to merge.
 void MergeStill(Engine& e, StaticRoad& road) {
-  for (auto& [key, pieces] : road.still) {
-    const std::string& tag = std::get<0>(key);
+  for (auto& [tag, pieces] : road.still) {
     if (pieces.size() < 2) continue;
     GameObject* root = e.CreateObject("StaticRoad." + tag);
     root->tag = tag;
-    auto* body = root->AddComponent<Rigidbody>();
-    body->SetKinematic(true);
-    body->SetUseGravity(false);
     for (GameObject* go : pieces) go->transform.SetParent(&root->transform, false);
+    root->AddComponent<StaticCompound>();
   }
 }
 
@@ -119,8 +110,7 @@ GameObject* BuildPiece(Engine& e, const CoursePiece& p, StaticRoad& road, const 
   GameObject* go = Placed(e, p.name, tag, p.box);
   go->AddComponent<BoxCollider>()->size = p.box.size;
   if (p.jump) Trigger(e, p.name + "Jump", "Jump", *p.jump);
-  const auto cell = [](float v) { return static_cast<int>(std::floor(v / kMergeCell)); };
-  if (!p.mover && o.mergeColliders) road.still[{tag, cell(p.box.position.x), cell(p.box.position.z)}].push_back(go);
+  if (!p.mover && o.mergeColliders) road.still[tag].push_back(go);
   if (!p.mover && o.mergeDraws) {
     if (p.color) AppendPlaced(*road.boxes, *meshes::Box(p.box.size, *p.color), p.box);
     // From the near end of the top face, a hair above it.

@@ -58,15 +58,16 @@ struct PieceCase {
   const char* tag;
   bool trigger;
   bool drawnBox;     // a model part of its own (a mover); still pieces are drawn in one model
-  const char* body;  // with merged colliders, the object of the body its box is part of
+  const char* merged;  // with merged colliders, the object of the static compound its box is part of
 };
 
 TEST(CourseBuilderTest, EachPieceAndVolumeGetsItsTagAndCollider) {
  for (bool merged : {false, true}) {
   BuiltScene s(kCourse, merged);
   ASSERT_EQ(s.built.pieces.size(), 5u);
-  // Merged, the road and the ramp are still and share a tag: one compound. The ground is the only
-  // still piece of its tag and stays a plain static collider; the swinger moves on its own.
+  // Merged, the road and the ramp are still and share a tag: one static compound. The ground is
+  // the only still piece of its tag and stays a plain static collider; the swinger moves on its
+  // own. No piece is part of a body.
   const PieceCase cases[] = {
       {"Ground", "Ground", false, false, nullptr},
       {"Road", "street", false, false, "StaticRoad.street"},
@@ -89,12 +90,13 @@ TEST(CourseBuilderTest, EachPieceAndVolumeGetsItsTagAndCollider) {
     if (part) {
       EXPECT_EQ(part->size, box->size) << c.name;
     }
-    Rigidbody* body = box->attachedRigidbody();
-    EXPECT_EQ(body != nullptr, merged && c.body != nullptr) << c.name;
-    if (body && c.body) {
-      EXPECT_EQ(body->gameObject().name, c.body) << c.name;
-      EXPECT_TRUE(body->isKinematic()) << c.name;
-      EXPECT_EQ(body->gameObject().tag, c.tag) << c.name;
+    EXPECT_EQ(box->attachedRigidbody(), nullptr) << c.name;
+    Transform* parent = go->transform.parent();
+    StaticCompound* compound = parent ? parent->gameObject().GetComponent<StaticCompound>() : nullptr;
+    EXPECT_EQ(compound != nullptr, merged && c.merged != nullptr) << c.name;
+    if (compound && c.merged) {
+      EXPECT_EQ(compound->gameObject().name, c.merged) << c.name;
+      EXPECT_EQ(compound->gameObject().tag, c.tag) << c.name;
     }
   }
   // The still boxes (ground and ramp) are one model, twelve triangles a box, placed as the file
@@ -275,6 +277,53 @@ TEST(CourseBuilderTest, LampsAreOffAndReachOverTheRoad) {
     EXPECT_LT(std::abs(head.x), std::abs(poles[i])) << i;  // nearer the middle than its pole
     EXPECT_NEAR(head.y, 4.9f, 1e-5f);
   }
+}
+
+// Counts the collisions its object hears and keeps the last one's tag and object.
+class PieceHitTally : public Component {
+  SW_COMPONENT(PieceHitTally)
+ public:
+  int collisions = 0;
+  std::string lastTag;
+  GameObject* lastObject = nullptr;
+  void OnCollisionEnter(const Collision& c) override {
+    ++collisions;
+    lastTag = c.tag();
+    lastObject = c.gameObject;
+  }
+};
+
+// Merged into static compounds, every still piece is still what a ray cast, a wheel and a
+// collision meet: its own collider, object and tag.
+TEST(CourseBuilderTest, MergedPiecesAreWhatCastsAndCollisionsMeet) {
+  BuiltScene s(kCourse, true);
+  s.e->Frame(0.02);
+  PhysicsWorld& world = *s.physics;
+  ASSERT_EQ(s.Object("StaticRoad.street")->GetComponent<StaticCompound>()->partCount(), 2u);
+  // Straight down onto the road, the ramp lying on it, and the ground beside them.
+  const std::pair<const char*, Vec3> casts[] = {{"Road", {0, 30, 20}}, {"Kicker", {0, 30, 40}}, {"Ground", {100, 30, 0}}};
+  for (const auto& [name, from] : casts) {
+    GameObject* piece = s.Object(name);
+    ASSERT_NE(piece, nullptr);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast(from, {0, -1, 0}, 60, hit)) << name;
+    EXPECT_EQ(&hit.collider->gameObject(), piece) << name;
+    EXPECT_EQ(hit.collider->tag(), piece->tag) << name;
+  }
+  // A box dropped on the road hears the road, and the road hears the box.
+  GameObject* road = s.Object("Road");
+  auto* onRoad = road->AddComponent<PieceHitTally>();
+  GameObject* crate = s.e->CreateObject("Crate");
+  crate->transform.localPosition = road->transform.position() + Vec3{0, 2, 0};
+  crate->AddComponent<BoxCollider>();
+  crate->AddComponent<Rigidbody>();
+  auto* heard = crate->AddComponent<PieceHitTally>();
+  for (int i = 0; i < 100 && heard->collisions == 0; ++i) s.e->Frame(0.02);
+  ASSERT_EQ(heard->collisions, 1);
+  EXPECT_EQ(heard->lastTag, "street");
+  EXPECT_EQ(heard->lastObject, road);
+  EXPECT_EQ(onRoad->collisions, 1);
+  EXPECT_EQ(onRoad->lastObject, crate);
 }
 
 }  // namespace

@@ -150,19 +150,30 @@ Rigidbody::Impl* FindOwner(const Collider& c) {
   return nullptr;
 }
 
+// The static compound a collider of no body joins: the nearest enabled one on its object or
+// above it. Triggers and concave meshes stay objects of their own.
+StaticCompound::Impl* FindCompound(const Collider& c) {
+  if (c.isTrigger || WantsConcave(c, false)) return nullptr;
+  for (Transform* t = &c.transform(); t; t = t->parent())
+    if (StaticCompound* k = t->gameObject().GetComponent<StaticCompound>(); k && k->impl() && k->isActiveAndEnabled())
+      return k->impl();
+  return nullptr;
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::Reattach(Collider::Impl* c) {
   Collider& col = *c->collider;
   bool want = col.isActiveAndEnabled();
   Rigidbody::Impl* owner = want ? FindOwner(col) : nullptr;
+  StaticCompound::Impl* compound = want && !owner ? FindCompound(col) : nullptr;
   bool forDynamic = owner && !owner->addedKinematic;
   bool rebuild = c->shapeDirty || !c->shape || WantsConcave(col, forDynamic) != c->builtConcave ||
                  col.isTrigger != c->builtTrigger;
-  if (c->inWorld && (!want || owner != c->body || rebuild)) Detach(c);
+  if (c->inWorld && (!want || owner != c->body || compound != c->compound || rebuild)) Detach(c);
   if (!want || c->inWorld) return;
   if (rebuild) BuildShape(c, forDynamic);
-  if (c->shape) Attach(c, owner);
+  if (c->shape) Attach(c, owner, compound);
 }
 
 void PhysicsWorld::Impl::BuildShape(Collider::Impl* c, bool forDynamicBody) {
@@ -279,10 +290,22 @@ bool PhysicsWorld::Impl::Resize(Collider::Impl* c, const Vec3& s) {
   return true;
 }
 
-void PhysicsWorld::Impl::Attach(Collider::Impl* c, Rigidbody::Impl* owner) {
+void PhysicsWorld::Impl::Attach(Collider::Impl* c, Rigidbody::Impl* owner, StaticCompound::Impl* compound) {
   Collider& col = *c->collider;
   btTransform shapePose = ShapePose(col);
   c->builtTrigger = col.isTrigger;
+  if (!owner && compound) {
+    // The compound stands at the origin: a part's pose in it is its world pose. Not watched.
+    c->local = shapePose;
+    c->childIndex = static_cast<int>(compound->parts.size());
+    compound->shape->addChildShape(shapePose, c->shape.get());
+    compound->parts.push_back(c);
+    c->compound = compound;
+    c->body = nullptr;
+    c->inWorld = true;
+    QueueCompound(compound);
+    return;
+  }
   if (!owner) {
     // A body without mass: static while it is still, kinematic while its transform moves it (a
     // plain collision object could not carry the velocity of the move into Bullet's solver).
@@ -352,6 +375,18 @@ void PhysicsWorld::Impl::Detach(Collider::Impl* c) {
       for (Rigidbody::Impl* b : active)
         if (!b->addedKinematic) b->body->activate(true);
     }
+  } else if (StaticCompound::Impl* k = c->compound) {
+    size_t i = static_cast<size_t>(c->childIndex);
+    k->shape->removeChildShapeByIndex(c->childIndex);
+    // Bullet moves its last part into the gap; so do we. The bounds shrink at the next flush.
+    auto& parts = k->parts;
+    parts[i] = parts.back();
+    parts[i]->childIndex = static_cast<int>(i);
+    parts.pop_back();
+    c->compound = nullptr;
+    QueueCompound(k);
+    for (Rigidbody::Impl* b : active)
+      if (!b->addedKinematic) b->body->activate(true);
   } else if (owner && c->childIndex >= 0) {
     size_t i = static_cast<size_t>(c->childIndex);
     owner->compound->removeChildShapeByIndex(c->childIndex);
@@ -386,6 +421,100 @@ void PhysicsWorld::Impl::PlaceFollowers(Rigidbody::Impl* b) {
   if (b->followers.empty()) return;
   btTransform pose = b->ObjectPose();
   for (Collider::Impl* f : b->followers) f->object->setWorldTransform(pose * f->local);
+}
+
+// ---------------------------------------------------------------- static compounds
+
+StaticCompound::~StaticCompound() {
+  if (impl_) impl_->world->DestroyCompound(impl_);
+}
+
+size_t StaticCompound::partCount() const { return impl_ ? impl_->parts.size() : 0; }
+
+void StaticCompound::Awake() {
+  if (!impl_)
+    if (PhysicsWorld::Impl* w = WorldOf(*this)) impl_ = w->CreateCompound(*this);
+}
+
+void StaticCompound::OnEnable() {
+  Awake();
+  if (impl_) impl_->world->EnableCompound(impl_);
+}
+
+void StaticCompound::OnDisable() {
+  if (impl_) impl_->world->DisableCompound(impl_);
+}
+
+void StaticCompound::OnDestroy() {
+  if (impl_) impl_->world->DestroyCompound(impl_);
+}
+
+StaticCompound::Impl* PhysicsWorld::Impl::CreateCompound(StaticCompound& k) {
+  auto* r = new StaticCompound::Impl{};
+  r->owner = &k;
+  r->world = this;
+  r->shape = std::make_unique<btCompoundShape>(/*enableDynamicAabbTree=*/true, 64);
+  btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, r->shape.get());
+  r->object = std::make_unique<btRigidBody>(info);
+  r->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+  r->object->setUserPointer(r);
+  r->object->setUserIndex(physics::kCompoundObject);
+  r->allIndex = static_cast<int>(compounds.size());
+  compounds.push_back(r);
+  return r;
+}
+
+void PhysicsWorld::Impl::DestroyCompound(StaticCompound::Impl* k) {
+  DisableCompound(k);
+  std::erase(dirtyCompounds, k);
+  if (k->inBullet) world.removeRigidBody(k->object.get());
+  size_t i = static_cast<size_t>(k->allIndex);
+  compounds[i] = compounds.back();
+  compounds[i]->allIndex = static_cast<int>(i);
+  compounds.pop_back();
+  k->owner->impl_ = nullptr;
+  delete k;
+}
+
+void PhysicsWorld::Impl::EnableCompound(StaticCompound::Impl* k) {
+  // The colliders below join it at the next flush (those already in the world move into it).
+  QueueSubtree(k->owner->gameObject(), nullptr);
+  QueueCompound(k);
+}
+
+void PhysicsWorld::Impl::DisableCompound(StaticCompound::Impl* k) {
+  // Its parts that stay enabled become static colliders of their own at the next flush.
+  while (!k->parts.empty()) {
+    Collider::Impl* c = k->parts.back();
+    Detach(c);
+    if (c->collider->isActiveAndEnabled() && !c->collider->destroyed()) QueueCollider(c);
+  }
+  QueueCompound(k);
+}
+
+void PhysicsWorld::Impl::QueueCompound(StaticCompound::Impl* k) {
+  if (k->dirty) return;
+  k->dirty = true;
+  dirtyCompounds.push_back(k);
+}
+
+void PhysicsWorld::Impl::FlushCompound(StaticCompound::Impl* k) {
+  k->dirty = false;
+  btRigidBody* o = k->object.get();
+  if (k->parts.empty()) {
+    if (k->inBullet) world.removeRigidBody(o);
+    k->inBullet = false;
+    return;
+  }
+  k->shape->recalculateLocalAabb();
+  if (!k->inBullet) {
+    world.addRigidBody(o, physics::kStaticSolid, physics::MaskOf(physics::kStaticSolid));
+    k->inBullet = true;
+  } else {
+    world.updateSingleAabb(o);
+  }
+  // Asleep, so that the world does not recompute its bounds every step.
+  o->forceActivationState(ISLAND_SLEEPING);
 }
 
 // ---------------------------------------------------------------- following moved transforms

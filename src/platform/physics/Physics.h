@@ -164,6 +164,36 @@ class MeshCollider : public Collider {
   bool convex = false;  // convex hull of the vertices (required on moving bodies)
 };
 
+// Still colliders gathered into one shape. Every collider on this object or below it that is
+// part of no body, is no trigger and no concave mesh joins one static compound with its own tree
+// of bounds instead of being an object of its own: the world holds, pairs and wakes one object
+// for all of them, and contacts, ray casts and sweeps reach the few parts they meet through the
+// tree. Each part keeps its collider, object and tag in events, hits and wheel contacts. Parts
+// are taken as still: they are placed when they join and not checked for moves each step (that
+// is the point); after moving one, call its ShapeChanged() to put it where it now is.
+class StaticCompound final : public Component {
+  SW_COMPONENT(StaticCompound)
+ public:
+  StaticCompound() = default;
+  StaticCompound(const StaticCompound& o) : Component(o) {}
+  ~StaticCompound() override;
+
+  // Colliders in it now (they join at the next step after they are enabled).
+  size_t partCount() const;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  struct Impl;
+  Impl* impl() const { return impl_; }
+
+ private:
+  friend class PhysicsWorld;
+  Impl* impl_ = nullptr;
+};
+
 struct Collision {
   Collider* collider = nullptr;  // the other collider
   GameObject* gameObject = nullptr;

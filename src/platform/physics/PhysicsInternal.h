@@ -36,7 +36,7 @@ enum Group : int {
 int MaskOf(int group);
 
 // What a Bullet object's user pointer points at.
-enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
+enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2, kCompoundObject = 3 };
 
 // Contact points further apart than this do not count as touching: 1 cm, well under any gap a
 // player can see, and wide enough that a resting contact does not flicker between steps.
@@ -157,6 +157,7 @@ struct Collider::Impl {
   Collider* collider;
   PhysicsWorld::Impl* world;
   Rigidbody::Impl* body = nullptr;  // the body it is part of (compound child or follower)
+  StaticCompound::Impl* compound = nullptr;  // or the static compound it is a part of
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
   std::vector<btScalar> vertices;  // scaled copies that the mesh interface points into
@@ -165,7 +166,7 @@ struct Collider::Impl {
   btTransform local = btTransform::getIdentity();  // relative to the body's object (children, followers)
   float volume = 0;                                // shares the body's mass out among its children
   int allIndex = -1;
-  int childIndex = -1;   // in the body's compound
+  int childIndex = -1;   // in the body's compound or the static compound
   bool inWorld = false;  // static object, follower or compound child
   bool dirty = false;
   bool shapeDirty = true;
@@ -182,6 +183,19 @@ struct Collider::Impl {
   int watchIndex = -1;   // static objects: in the world's watch list
   int movingIndex = -1;  // static objects moving as kinematic ones: in the world's list of them
   uint32_t movedAtStep = 0;
+};
+
+// One Bullet object, standing at the origin, for the still colliders under a StaticCompound: a
+// compound shape with its tree of bounds, each part at its collider's world pose.
+struct StaticCompound::Impl {
+  StaticCompound* owner;
+  PhysicsWorld::Impl* world;
+  std::unique_ptr<btCompoundShape> shape;
+  std::unique_ptr<btRigidBody> object;
+  std::vector<Collider::Impl*> parts;  // in compound order
+  int allIndex = -1;
+  bool inBullet = false;
+  bool dirty = false;  // queued for the flush: join Bullet, leave it, or new bounds
 };
 
 // Lets no two parts of one body meet each other.
@@ -208,6 +222,8 @@ struct PhysicsWorld::Impl {
   std::vector<Rigidbody::Impl*> bodies;       // every record; owned
   std::vector<Rigidbody::Impl*> active;       // the ones in Bullet
   std::vector<Collider::Impl*> colliders;     // every record; owned
+  std::vector<StaticCompound::Impl*> compounds;       // every record; owned
+  std::vector<StaticCompound::Impl*> dirtyCompounds;  // queued for the flush
   std::vector<WheelCollider*> wheels;         // enabled wheels
   std::vector<Rigidbody::Impl*> wheelBodies;  // bodies with at least one of them
   bool wheelsDirty = true;
@@ -277,6 +293,7 @@ struct PhysicsWorld::Impl {
   std::vector<Contact> contacts;
   std::vector<btVector3> wheelOrigins;
   std::vector<const btCollisionObject*> sweepCandidates;
+  std::vector<int> sweepParts;  // a static compound's parts within a sweep's bounds
 
   // ---- records (Rigidbody.cpp, Colliders.cpp)
   Rigidbody::Impl* CreateBody(Rigidbody& rb);
@@ -296,11 +313,19 @@ struct PhysicsWorld::Impl {
   void DestroyCollider(Collider::Impl* c);
   void QueueCollider(Collider::Impl* c);
   void Reattach(Collider::Impl* c);
-  void Attach(Collider::Impl* c, Rigidbody::Impl* owner);
+  void Attach(Collider::Impl* c, Rigidbody::Impl* owner, StaticCompound::Impl* compound = nullptr);
   void Detach(Collider::Impl* c);
   void BuildShape(Collider::Impl* c, bool forDynamicBody);
   bool Resize(Collider::Impl* c, const Vec3& scale);  // in place; false when it needs a rebuild
   void PlaceFollowers(Rigidbody::Impl* b);
+
+  // ---- static compounds (Colliders.cpp)
+  StaticCompound::Impl* CreateCompound(StaticCompound& k);
+  void DestroyCompound(StaticCompound::Impl* k);
+  void EnableCompound(StaticCompound::Impl* k);
+  void DisableCompound(StaticCompound::Impl* k);
+  void QueueCompound(StaticCompound::Impl* k);
+  void FlushCompound(StaticCompound::Impl* k);
 
   // ---- following moved transforms (Colliders.cpp)
   void Capture(Collider::Impl* c);

@@ -150,6 +150,9 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
   contacts.reserve(16);
   wheelOrigins.reserve(16);
   sweepCandidates.reserve(64);
+  sweepParts.reserve(256);
+  compounds.reserve(16);
+  dirtyCompounds.reserve(16);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -168,6 +171,11 @@ PhysicsWorld::Impl::~Impl() {
     }
     c->collider->impl_ = nullptr;
     delete c;
+  }
+  for (StaticCompound::Impl* k : compounds) {
+    if (k->inBullet) world.removeRigidBody(k->object.get());
+    k->owner->impl_ = nullptr;
+    delete k;
   }
   for (Rigidbody::Impl* b : bodies) {
     if (b->inWorld()) world.removeRigidBody(b->body.get());
@@ -188,6 +196,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) {
       if (!c->isActiveAndEnabled()) continue;
       if (auto* rb = dynamic_cast<Rigidbody*>(c.get()))
         rb->OnEnable();
+      else if (auto* k = dynamic_cast<StaticCompound*>(c.get()))
+        k->OnEnable();
       else if (auto* col = dynamic_cast<Collider*>(c.get()))
         col->OnEnable();
       else if (auto* wheel = dynamic_cast<WheelCollider*>(c.get()))
@@ -221,6 +231,11 @@ Rigidbody::Impl* PhysicsWorld::Impl::OwnerOf(const btCollisionObject* o) {
 
 Collider::Impl* PhysicsWorld::Impl::Resolve(const btCollisionObject* o, int childIndex) const {
   if (o->getUserIndex() == physics::kColliderObject) return static_cast<Collider::Impl*>(o->getUserPointer());
+  if (o->getUserIndex() == physics::kCompoundObject) {
+    auto* k = static_cast<StaticCompound::Impl*>(o->getUserPointer());
+    if (childIndex < 0 || childIndex >= static_cast<int>(k->parts.size())) return nullptr;
+    return k->parts[static_cast<size_t>(childIndex)];
+  }
   if (o->getUserIndex() != physics::kBodyObject) return nullptr;
   auto* b = static_cast<Rigidbody::Impl*>(o->getUserPointer());
   if (b->children.empty()) return nullptr;
@@ -236,7 +251,7 @@ btTransform Rigidbody::Impl::ObjectPose() const {
 // ---------------------------------------------------------------- flush
 
 void PhysicsWorld::Impl::Flush() {
-  if (dirtyBodies.empty() && dirtyColliders.empty() && massDirtyBodies.empty()) return;
+  if (dirtyBodies.empty() && dirtyColliders.empty() && massDirtyBodies.empty() && dirtyCompounds.empty()) return;
   for (size_t i = 0; i < dirtyBodies.size(); ++i) {
     Rigidbody::Impl* b = dirtyBodies[i];
     b->dirty = false;
@@ -253,6 +268,8 @@ void PhysicsWorld::Impl::Flush() {
     Reattach(c);
   }
   dirtyColliders.clear();
+  for (size_t i = 0; i < dirtyCompounds.size(); ++i) FlushCompound(dirtyCompounds[i]);
+  dirtyCompounds.clear();
   for (size_t i = 0; i < massDirtyBodies.size(); ++i) {
     Rigidbody::Impl* b = massDirtyBodies[i];
     b->massDirty = false;
@@ -612,6 +629,11 @@ struct RayQuery : btBroadphaseRayCallback {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (!hitTriggers && !o->hasContactResponse()) return true;
     int kind = o->getUserIndex();
+    if (kind == physics::kCompoundObject) {
+      auto* k = static_cast<const StaticCompound::Impl*>(o->getUserPointer());
+      if (const btDbvt* tree = k->shape->getDynamicAabbTree(); tree && tree->m_root) Walk(o, *k, tree->m_root);
+      return true;
+    }
     if (kind != physics::kBodyObject && kind != physics::kColliderObject) return true;
     if (ignore && PhysicsWorld::Impl::OwnerOf(o) == ignore) return true;
     if (kind == physics::kBodyObject) {
@@ -623,6 +645,38 @@ struct RayQuery : btBroadphaseRayCallback {
     } else {
       Test(o, o->getCollisionShape(), o->getWorldTransform(),
            static_cast<Collider::Impl*>(o->getUserPointer()));
+    }
+    return true;
+  }
+
+  // A static compound's tree of bounds, down to the parts whose boxes the ray meets before the
+  // nearest hit so far (the compound stands at the origin: its frame is the world's).
+  void Walk(const btCollisionObject* o, const StaticCompound::Impl& k, const btDbvtNode* node) {
+    if (!Meets(node->volume.Mins(), node->volume.Maxs())) return;
+    if (node->isinternal()) {
+      Walk(o, k, node->childs[0]);
+      Walk(o, k, node->childs[1]);
+      return;
+    }
+    const int i = node->dataAsInt;
+    if (i < 0 || i >= static_cast<int>(k.parts.size())) return;
+    Test(o, k.shape->getChildShape(i), k.shape->getChildTransform(i), k.parts[static_cast<size_t>(i)]);
+  }
+
+  // Whether the ray, up to the nearest hit so far, passes through the box.
+  bool Meets(const btVector3& lo, const btVector3& hi) const {
+    const btVector3 d = to - from;
+    float enter = 0, exit = best;
+    for (int k = 0; k < 3; ++k) {
+      if (std::fabs(d[k]) < 1e-12f) {
+        if (from[k] < lo[k] || from[k] > hi[k]) return false;
+        continue;
+      }
+      float t1 = (lo[k] - from[k]) / d[k], t2 = (hi[k] - from[k]) / d[k];
+      if (t1 > t2) std::swap(t1, t2);
+      enter = std::max(enter, t1);
+      exit = std::min(exit, t2);
+      if (enter > exit) return false;
     }
     return true;
   }

@@ -81,12 +81,27 @@ struct Candidates : btBroadphaseAabbCallback {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (!o->hasContactResponse() || !o->isStaticOrKinematicObject()) return true;
     int kind = o->getUserIndex();
-    if (kind != physics::kBodyObject && kind != physics::kColliderObject) return true;
+    if (kind != physics::kBodyObject && kind != physics::kColliderObject && kind != physics::kCompoundObject)
+      return true;
     if (PhysicsWorld::Impl::OwnerOf(o) == self) return true;
     out->push_back(o);
     return true;
   }
 };
+
+// A static compound's parts whose bounds meet the box (in the compound's frame, the world's).
+void PartsWithin(const btDbvtNode* node, const btVector3& lo, const btVector3& hi, std::vector<int>& out) {
+  const btVector3& a = node->volume.Mins();
+  const btVector3& b = node->volume.Maxs();
+  if (a.x() > hi.x() || b.x() < lo.x() || a.y() > hi.y() || b.y() < lo.y() || a.z() > hi.z() || b.z() < lo.z())
+    return;
+  if (node->isinternal()) {
+    PartsWithin(node->childs[0], lo, hi, out);
+    PartsWithin(node->childs[1], lo, hi, out);
+  } else {
+    out.push_back(node->dataAsInt);
+  }
+}
 
 struct Earliest {
   float time = 2;
@@ -178,6 +193,20 @@ void PhysicsWorld::Impl::Sweep(Rigidbody::Impl* b) {
     Earliest earliest;
     for (const btCollisionObject* o : sweepCandidates) {
       const btCollisionShape* shape = o->getCollisionShape();
+      if (o->getUserIndex() == physics::kCompoundObject) {
+        // Only the parts near the move, found through the compound's tree.
+        const auto* parts = static_cast<const btCompoundShape*>(shape);
+        sweepParts.clear();
+        if (const btDbvt* tree = parts->getDynamicAabbTree(); tree && tree->m_root)
+          PartsWithin(tree->m_root, lo0, hi0, sweepParts);
+        for (int j : sweepParts) {
+          if (j < 0 || j >= parts->getNumChildShapes()) continue;
+          for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            SweepPart(compound.getChildShape(i), at * compound.getChildTransform(i), motion, o,
+                      parts->getChildShape(j), parts->getChildTransform(j), earliest);
+        }
+        continue;
+      }
       for (int i = 0; i < compound.getNumChildShapes(); ++i) {
         const btTransform from = at * compound.getChildTransform(i);
         const btCollisionShape* part = compound.getChildShape(i);
