@@ -163,41 +163,66 @@ void DrawStaticRoad(Engine& e, StaticRoad& road) {
   }
 }
 
-// Coins spin half a turn a second about their upright axis, each as the file turns it.
+// Many copies of one mesh drawn in one call (MeshRenderer::instances) by the object `name`.
+MeshInstancesPtr InstanceSet(Engine& e, const std::string& name, MeshPtr mesh, const Color& color) {
+  auto set = std::make_shared<MeshInstances>();
+  Prop(e, name, std::move(mesh), color, {})->instances = set;
+  return set;
+}
+
+// Every coin keeps its object, tag and trigger, still; all of them are drawn in one call and spin
+// together, half a turn a second about their upright axis, each as the file turns it. A collected
+// coin (its object switched off) is no longer drawn.
 void BuildCoins(Engine& e, const Course& course, BuiltCourse& built) {
   if (course.coins.empty()) return;
-  auto coin = meshes::CoinDisc(0.8f, 0.1f);
+  auto set = std::make_shared<MeshInstances>();
+  set->spin = 180;
+  MeshRenderer* drawn = Prop(e, "CoinModels", meshes::CoinDisc(0.8f, 0.1f), {1, 1, 1, 1}, {});
+  drawn->material->glossiness = 0.8f;
+  drawn->material->emission = {0.15f, 0.1f, 0.0f, 1};
+  drawn->instances = set;
   for (const CourseCoin& c : course.coins) {
-    MeshRenderer* r = Prop(e, "Coin", coin, {1, 1, 1, 1}, c.position);
-    r->transform().localRotation = Quat::Euler(0, c.heading, 0);
-    r->material->glossiness = 0.8f;
-    r->material->emission = {0.15f, 0.1f, 0.0f, 1};
-    auto* spin = r->gameObject().AddComponent<MoverRotator>();
-    spin->isRotate = true;
-    spin->RotationDir = rotDirection::Up;
-    spin->rotateSpeed = 18;
+    GameObject* coin = e.CreateObject("Coin");
+    coin->transform.localPosition = c.position;
+    coin->transform.localRotation = Quat::Euler(0, c.heading, 0);
     if (!course.coinsAreProps) {
-      r->gameObject().tag = "Coins";
-      auto* trigger = r->gameObject().AddComponent<SphereCollider>();
+      coin->tag = "Coins";
+      auto* trigger = coin->AddComponent<SphereCollider>();
       trigger->radius = 0.75f;  // a little wider than the coin, whichever way it faces
       trigger->isTrigger = true;
     }
-    built.coins.push_back(&r->gameObject());
+    auto* link = coin->AddComponent<MeshInstanceLink>();
+    link->set = set;
+    link->index = set->Add(c.position, coin->transform.localRotation);
+    built.coins.push_back(coin);
   }
 }
 
+// Poles, arms and heads are three draws for all the lamps; each lamp keeps its post and its
+// light, and the heads glow while the lights are on.
 void BuildLamps(Engine& e, const Course& course, BuiltCourse& built) {
   if (course.lamps.empty()) return;
-  auto pole = meshes::Box({0.15f, 5, 0.15f});
-  auto arm = meshes::Box({1.4f, 0.1f, 0.1f});
-  auto head = meshes::Box({0.5f, 0.12f, 0.3f});
+  const Color grey{0.4f, 0.4f, 0.42f, 1};
+  MeshInstancesPtr poles = InstanceSet(e, "LampPoles", meshes::Box({0.15f, 5, 0.15f}), grey);
+  MeshInstancesPtr arms = InstanceSet(e, "LampArms", meshes::Box({1.4f, 0.1f, 0.1f}), grey);
+  auto heads = std::make_shared<MeshInstances>();
+  MeshRenderer* drawnHeads = Prop(e, "LampHeads", meshes::Box({0.5f, 0.12f, 0.3f}), {1, 0.95f, 0.8f, 1}, {});
+  drawnHeads->instances = heads;
+  drawnHeads->emissionFromLight = true;
   for (const CourseLamp& l : course.lamps) {
     const float side = l.leftSide ? -1.0f : 1.0f;  // the arm reaches the other way
-    MeshRenderer* p = Prop(e, "LampPost", pole, {0.4f, 0.4f, 0.42f, 1}, l.position + Vec3{0, 2.5f, 0});
-    Prop(e, "Arm", arm, {0.4f, 0.4f, 0.42f, 1}, {-side * 0.7f, 2.45f, 0}, &p->transform());
-    MeshRenderer* lamp = Prop(e, "Lamp", head, {1, 0.95f, 0.8f, 1}, {-side * 1.3f, 2.4f, 0}, &p->transform());
-    lamp->emissionFromLight = true;
-    auto* light = lamp->gameObject().AddComponent<Light>();
+    const Vec3 post = l.position + Vec3{0, 2.5f, 0};
+    GameObject* p = e.CreateObject("LampPost");
+    p->transform.localPosition = post;
+    poles->Add(post, Quat::Identity());
+    arms->Add(post + Vec3{-side * 0.7f, 2.45f, 0}, Quat::Identity());
+    GameObject* lamp = e.CreateObject("Lamp", &p->transform);
+    lamp->transform.localPosition = {-side * 1.3f, 2.4f, 0};
+    auto* link = lamp->AddComponent<MeshInstanceLink>();
+    link->set = heads;
+    link->index = heads->Add(post + lamp->transform.localPosition, Quat::Identity());
+    link->glow = true;
+    auto* light = lamp->AddComponent<Light>();
     light->color = {1, 0.82f, 0.55f, 1};
     light->intensity = 1.6f;
     light->range = 16;
@@ -368,11 +393,11 @@ BuiltCourse CourseBuilder::Build(Engine& e, const Course& course, const CourseBu
   }
   if (course.finish) Trigger(e, "Finish", "Complete", *course.finish);
   BuildCoins(e, course, built);
-  std::map<std::pair<float, float>, MeshPtr> barriers;  // barriers of one size share a mesh
+  std::map<std::pair<float, float>, MeshInstancesPtr> barriers;  // one draw per size of barrier
   for (const CourseBarrier& b : course.barriers) {
-    MeshPtr& mesh = barriers[{b.length, b.height}];
-    if (!mesh) mesh = meshes::Barrier(b.length, b.height);
-    Prop(e, b.name, mesh, {1, 1, 1, 1}, b.position);
+    MeshInstancesPtr& set = barriers[{b.length, b.height}];
+    if (!set) set = InstanceSet(e, "Barriers", meshes::Barrier(b.length, b.height), {1, 1, 1, 1});
+    set->Add(b.position, Quat::Identity());
   }
   BuildLamps(e, course, built);
   return built;

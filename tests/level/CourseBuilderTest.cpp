@@ -256,12 +256,24 @@ TEST(CourseBuilderTest, CoinsAreCollectableTriggersUnlessTheyAreProps) {
       if (trigger) {
         EXPECT_TRUE(trigger->isTrigger);
       }
-      auto* spin = coin->GetComponent<MoverRotator>();
-      ASSERT_NE(spin, nullptr);
-      EXPECT_TRUE(spin->isRotate);
-      EXPECT_NE(coin->GetComponent<MeshRenderer>(), nullptr);
+      // Drawn as one of the course's spinning coin copies while its object is on.
+      auto* link = coin->GetComponent<MeshInstanceLink>();
+      ASSERT_NE(link, nullptr);
+      ASSERT_NE(link->set, nullptr);
+      EXPECT_GT(link->set->spin, 0);
+      ASSERT_LT(link->index, link->set->items().size());
+      EXPECT_TRUE(link->set->items()[link->index].visible);
+      EXPECT_EQ(link->set->items()[link->index].position, coin->transform.position());
+      coin->SetActive(false);
+      EXPECT_FALSE(link->set->items()[link->index].visible);
+      coin->SetActive(true);
+      EXPECT_TRUE(link->set->items()[link->index].visible);
     }
     EXPECT_NEAR(s.built.coins[1]->transform.localEulerAngles().y, 30, 1e-3f);
+    // All of them one draw.
+    GameObject* drawn = s.Object("CoinModels");
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->GetComponent<MeshRenderer>()->instances, s.built.coins[0]->GetComponent<MeshInstanceLink>()->set);
   }
 }
 

@@ -48,16 +48,29 @@ const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+#ifdef INSTANCED
+// Each copy's pose (rotation and an even scale), and the turn all of them share about their up.
+layout(location = 4) in mat4 aModel;
+uniform vec2 uSpin;  // cosine, sine
+#else
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+#endif
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 void main() {
+#ifdef INSTANCED
+  vec3 p = vec3(uSpin.x * aPosition.x + uSpin.y * aPosition.z, aPosition.y, uSpin.x * aPosition.z - uSpin.y * aPosition.x);
+  vec3 n = vec3(uSpin.x * aNormal.x + uSpin.y * aNormal.z, aNormal.y, uSpin.x * aNormal.z - uSpin.y * aNormal.x);
+  vec4 world = aModel * vec4(p, 1.0);
+  vNormal = mat3(aModel) * n;
+#else
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
+#endif
+  vWorld = world.xyz;
   vColor = aColor;
   gl_Position = uViewProj * world;
 }
@@ -274,7 +287,7 @@ Vec3 Min1(const Vec3& v) { return {std::min(v.x, 1.0f), std::min(v.y, 1.0f), std
 struct LitUniforms {
   GLint model, normalMatrix, viewProj, color, emission, gloss, unlit, cameraPos, fogColor, fog, sunDir, sunColor,
       trilight, ambientSky, ambientEquator, ambientGround, pointPosRange, pointColor, spotPosRange, spotDirCos,
-      spotColorCos;
+      spotColorCos, spin;
 };
 
 // Programs by how many lights they take: a frame uses the smallest that holds its lights, so a
@@ -307,8 +320,23 @@ struct GpuMesh {
   MeshBounds bounds;
 };
 
+// A set of instances on the GPU: their model matrices, and a vertex array that reads the mesh's
+// buffers per vertex and those per instance.
+struct GpuInstances {
+  GLuint vao = 0, vbo = 0;
+  GLsizei count = 0;  // visible ones
+  uint32_t version = 0;
+  const GpuMesh* mesh = nullptr;
+  GLuint meshVbo = 0;  // the buffers its vertex array reads
+  uint32_t meshVersion = 0;
+  std::weak_ptr<const MeshInstances> owner;
+  Vec3 boxMin, boxMax;  // of the visible ones, whatever their spin
+};
+
 struct DrawItem {
   const GpuMesh* mesh;
+  const GpuInstances* instances;  // or null: one copy at `model`
+  float spinCos, spinSin;
   Mat4 model;
   float normalMatrix[9];
   Color color;
@@ -354,8 +382,10 @@ class GlRenderer final : public Renderer {
     if (!context_ || !context_->MakeCurrent()) return;
     for (auto& [key, m] : meshes_) Release(m);
     ui_.reset();
-    for (auto& row : lit_)
-      for (LitProgram& p : row) glDeleteProgram(p.program);
+    for (auto& [key, g] : instanceSets_) Release(g);
+    for (auto& kind : lit_)
+      for (auto& row : kind)
+        for (LitProgram& p : row) glDeleteProgram(p.program);
     glDeleteProgram(sky_);
     glDeleteProgram(particle_);
     glDeleteVertexArrays(1, &emptyVao_);
@@ -373,7 +403,9 @@ class GlRenderer final : public Renderer {
     const GlApi api = context_->api();
     // The plainest and the fullest programs now, so a shader fault shows at once; the rest when
     // a frame first needs them.
-    if (!LitFor(0, 0, error) || !LitFor(kMaxPointLights, kMaxSpotLights, error)) return false;
+    if (!LitFor(0, 0, false, error) || !LitFor(kMaxPointLights, kMaxSpotLights, false, error) ||
+        !LitFor(kMaxPointLights, kMaxSpotLights, true, error))
+      return false;
     sky_ = Link(api, kSkyVertex, kSkyFragment, false, "sky", error);
     if (!sky_) return false;
     particle_ = Link(api, kParticleVertex, kParticleFragment, true, "particle", error);
@@ -417,6 +449,7 @@ class GlRenderer final : public Renderer {
     particleVertices_.reserve(static_cast<size_t>(kMaxParticles) * 4);
     alphaOrder_.reserve(kMaxParticles);
     opaque_.reserve(1024);
+    glows_.reserve(16);
     transparent_.reserve(256);
     points_.reserve(64);
     spots_.reserve(16);
@@ -434,14 +467,14 @@ class GlRenderer final : public Renderer {
   }
 
   // The program for these many lights (rounded up to a step), built the first time.
-  LitProgram* LitFor(int points, int spots, std::string& error) {
+  LitProgram* LitFor(int points, int spots, bool instanced, std::string& error) {
     int pi = 0, si = 0;
     while (kPointSteps[pi] < points) ++pi;
     while (kSpotSteps[si] < spots) ++si;
-    LitProgram& p = lit_[pi][si];
+    LitProgram& p = lit_[instanced ? 1 : 0][pi][si];
     if (p.program) return &p;
     std::string defines = "#define POINT_LIGHTS " + std::to_string(kPointSteps[pi]) + "\n#define SPOT_LIGHTS " +
-                          std::to_string(kSpotSteps[si]) + "\n";
+                          std::to_string(kSpotSteps[si]) + "\n" + (instanced ? "#define INSTANCED 1\n" : "");
     p.program = Link(context_->api(), kLitVertex, kLitFragment, true, "lit", error, defines);
     if (!p.program) return nullptr;
     GLuint g = p.program;
@@ -451,7 +484,7 @@ class GlRenderer final : public Renderer {
            u("uFogColor"),       u("uFog"),            u("uSunDir"),       u("uSunColor"),
            u("uTrilight"),       u("uAmbientSky"),     u("uAmbientEquator"), u("uAmbientGround"),
            u("uPointPosRange"),  u("uPointColor"),     u("uSpotPosRange"), u("uSpotDirCos"),
-           u("uSpotColorCos")};
+           u("uSpotColorCos"),    u("uSpin")};
     p.points = kPointSteps[pi];
     p.spots = kSpotSteps[si];
     return &p;
@@ -788,10 +821,86 @@ class GlRenderer final : public Renderer {
     return &g;
   }
 
-  // Meshes nobody holds any more give their buffers back now and then.
+  void Release(GpuInstances& g) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    g = {};
+  }
+
+  // The set's visible copies as model matrices, sent again only when the set or its mesh changed.
+  const GpuInstances* UploadInstances(const MeshInstancesPtr& set, const GpuMesh* mesh, const Mesh& source) {
+    GpuInstances& g = instanceSets_[set.get()];
+    bool same = !g.owner.expired() && g.owner.lock() == set;
+    const bool sameMesh = g.mesh == mesh && g.meshVbo == mesh->vbo;
+    if (g.vao && same && sameMesh && g.version == set->version() && g.meshVersion == mesh->version)
+      return g.count > 0 ? &g : nullptr;
+    if (g.vao && !sameMesh) Release(g);
+    if (!g.vao) {
+      glGenVertexArrays(1, &g.vao);
+      glGenBuffers(1, &g.vbo);
+      glBindVertexArray(g.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, mesh->vbo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->ibo);
+      const GLsizei stride = 12 * sizeof(float);
+      const GLint sizes[] = {3, 3, 4, 2};
+      size_t offset = 0;
+      for (GLuint a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        offset += static_cast<size_t>(sizes[a]) * sizeof(float);
+      }
+      glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+      for (GLuint c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(4 + c);
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+                              reinterpret_cast<void*>(c * 4 * sizeof(float)));
+        glVertexAttribDivisor(4 + c, 1);
+      }
+      glBindVertexArray(0);
+    }
+    const MeshBounds b = source.bounds();
+    const Vec3 centre = b.Centre(), e = b.Extents();
+    scratch_.clear();
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    GLsizei count = 0;
+    for (const MeshInstances::Instance& in : set->items()) {
+      if (!in.visible) continue;
+      const Mat4 m = Mat4::TRS(in.position, in.rotation, in.scale);
+      scratch_.insert(scratch_.end(), m.m, m.m + 16);
+      // A sphere round the copy, so that the box holds it at any spin.
+      const Vec3 c = m.MultiplyPoint3x4(centre);
+      const float r = Vec3{e.x * std::fabs(in.scale.x), e.y * std::fabs(in.scale.y), e.z * std::fabs(in.scale.z)}
+                          .Length() + (centre - Vec3{}).Length() * std::max({std::fabs(in.scale.x), std::fabs(in.scale.y), std::fabs(in.scale.z)});
+      lo = {std::min(lo.x, c.x - r), std::min(lo.y, c.y - r), std::min(lo.z, c.z - r)};
+      hi = {std::max(hi.x, c.x + r), std::max(hi.y, c.y + r), std::max(hi.z, c.z + r)};
+      ++count;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
+                 GL_DYNAMIC_DRAW);
+    g.count = count;
+    g.version = set->version();
+    g.mesh = mesh;
+    g.meshVbo = mesh->vbo;
+    g.meshVersion = mesh->version;
+    g.owner = set;
+    g.boxMin = lo;
+    g.boxMax = hi;
+    return count > 0 ? &g : nullptr;
+  }
+
+  // Meshes and instance sets nobody holds any more give their buffers back now and then.
   void SweepMeshes() {
     if (++sweepCountdown_ < 600) return;
     sweepCountdown_ = 0;
+    for (auto it = instanceSets_.begin(); it != instanceSets_.end();) {
+      if (it->second.owner.expired()) {
+        Release(it->second);
+        it = instanceSets_.erase(it);
+      } else {
+        ++it;
+      }
+    }
     for (auto it = meshes_.begin(); it != meshes_.end();) {
       if (it->second.owner.expired()) {
         Release(it->second);
@@ -813,6 +922,11 @@ class GlRenderer final : public Renderer {
     item.radius = half.Length();
     item.boxMin = c - half;
     item.boxMax = c + half;
+    LightsOf(item);
+  }
+
+  // The lights whose range meets the item's world box.
+  void LightsOf(DrawItem& item) const {
     item.lights = 0;
     for (size_t i = 0; i < points_.size(); ++i)
       if (SphereMeetsBox(points_[i].position, points_[i].range, item.boxMin, item.boxMax)) item.lights |= 1u << i;
@@ -845,31 +959,71 @@ class GlRenderer final : public Renderer {
     SweepMeshes();
     opaque_.clear();
     transparent_.clear();
+    // Instance sets that glow: the brightest light that is on among their links' objects.
+    glows_.clear();
+    for (const Light* l : RenderRegistry::Of(engine).lights) {
+      if (!l->isActiveAndEnabled()) continue;
+      const auto* link = l->gameObject().GetComponent<MeshInstanceLink>();
+      if (!link || !link->glow || !link->set) continue;
+      const Vec3 glow = Rgb(l->color) * std::clamp(l->intensity, 0.0f, 1.0f);
+      auto found = std::find_if(glows_.begin(), glows_.end(), [&](const auto& g) { return g.first == link->set.get(); });
+      if (found == glows_.end()) {
+        if (glows_.size() < glows_.capacity()) glows_.emplace_back(link->set.get(), glow);
+      } else if (glow.x + glow.y + glow.z > found->second.x + found->second.y + found->second.z) {
+        found->second = glow;
+      }
+    }
     for (const MeshRenderer* renderer : RenderRegistry::Of(engine).meshRenderers) {
       if (!renderer->isActiveAndEnabled()) continue;
       const MeshRenderer& r = *renderer;
       if (!r.mesh || r.mesh->indices.empty()) continue;
       const GpuMesh* g = Upload(r.mesh);
       if (!g) continue;
-      const Transform& t = r.transform();
       DrawItem item;
       item.mesh = g;
-      item.model = Mat4::TRS(t.position(), t.rotation(), t.lossyScale());
-      if (!Visible(viewProj, item.model, g->bounds)) {
-        ++stats_.culled;
-        continue;
+      item.instances = nullptr;
+      item.spinCos = 1;
+      item.spinSin = 0;
+      if (r.instances) {
+        item.instances = UploadInstances(r.instances, g, *r.mesh);
+        if (!item.instances) continue;
+        const double turn = std::fmod(static_cast<double>(r.instances->spin) * engine.time().time(), 360.0);
+        item.spinCos = static_cast<float>(std::cos(turn * 0.017453292519943295));
+        item.spinSin = static_cast<float>(std::sin(turn * 0.017453292519943295));
+        item.mirrored = false;
+        item.model = Mat4::Identity();
+      } else {
+        const Transform& t = r.transform();
+        item.model = Mat4::TRS(t.position(), t.rotation(), t.lossyScale());
+        if (!Visible(viewProj, item.model, g->bounds)) {
+          ++stats_.culled;
+          continue;
+        }
+        NormalMatrix(item.model, item.normalMatrix);
+        item.mirrored = item.model.Determinant3x3() < 0;
       }
-      NormalMatrix(item.model, item.normalMatrix);
-      item.mirrored = item.model.Determinant3x3() < 0;
       const Material* mat = r.material.get();
       item.color = mat ? mat->color : Color{};
       item.emission = mat ? Rgb(mat->emission) : Vec3{};
       item.gloss = mat ? std::clamp(mat->glossiness, 0.0f, 1.0f) : 0.25f;
       item.unlit = mat && mat->shader == MaterialShader::Unlit;
-      if (r.emissionFromLight)
+      if (r.emissionFromLight && r.instances) {
+        for (const auto& [set, glow] : glows_)
+          if (set == r.instances.get()) item.emission += glow;
+      } else if (r.emissionFromLight) {
         if (const Light* l = r.gameObject().GetComponent<Light>(); l && l->isActiveAndEnabled())
           item.emission += Rgb(l->color) * std::clamp(l->intensity, 0.0f, 1.0f);
-      WorldBounds(item, g->bounds);
+      }
+      if (item.instances) {
+        const Vec3 lo = item.instances->boxMin, hi = item.instances->boxMax;
+        item.centre = (lo + hi) * 0.5f;
+        item.radius = ((hi - lo) * 0.5f).Length();
+        item.boxMin = lo;
+        item.boxMax = hi;
+        LightsOf(item);
+      } else {
+        WorldBounds(item, g->bounds);
+      }
       item.distance = (item.centre - camPos).SqrLength();
       if (item.color.a < 0.999f) {
         transparent_.push_back(item);
@@ -919,7 +1073,7 @@ class GlRenderer final : public Renderer {
           for (const DrawItem& item : items) {
             uint32_t mask = 0;
             if (!CellLights(cell, item, mask)) continue;
-            if (!UseLitProgram(mask, s, viewProj, camPos, fogColor, fog)) return false;
+            if (!UseLitProgram(mask, item.instances != nullptr, s, viewProj, camPos, fogColor, fog)) return false;
             Draw(item);
           }
         }
@@ -1052,10 +1206,10 @@ class GlRenderer final : public Renderer {
 
   // The program for these lights, current and with this frame's values; the lights' uniforms
   // are written only when they differ from what the program last drew with.
-  bool UseLitProgram(uint32_t mask, const RenderSettings& s, const Mat4& viewProj, const Vec3& camPos,
-                     const Vec3& fogColor, const float* fog) {
+  bool UseLitProgram(uint32_t mask, bool instanced, const RenderSettings& s, const Mat4& viewProj,
+                     const Vec3& camPos, const Vec3& fogColor, const float* fog) {
     const int np = std::popcount(mask & 0xffffu), ns = std::popcount(mask >> 16);
-    LitProgram* program = LitFor(np, ns, error_);
+    LitProgram* program = LitFor(np, ns, instanced, error_);
     if (!program) return false;
     const LitUniforms& lu = program->u;
     if (program != current_) {
@@ -1149,16 +1303,26 @@ class GlRenderer final : public Renderer {
     // Our faces wind counter-clockwise about their outward normal in a world whose z points
     // away from the viewer, which reaches the screen clockwise; a mirroring transform turns it.
     glFrontFace(item.mirrored ? GL_CCW : GL_CW);
-    glUniformMatrix4fv(lu_->model, 1, GL_FALSE, item.model.m);
-    glUniformMatrix3fv(lu_->normalMatrix, 1, GL_FALSE, item.normalMatrix);
+    if (item.instances) {
+      glUniform2f(lu_->spin, item.spinCos, item.spinSin);
+    } else {
+      glUniformMatrix4fv(lu_->model, 1, GL_FALSE, item.model.m);
+      glUniformMatrix3fv(lu_->normalMatrix, 1, GL_FALSE, item.normalMatrix);
+    }
     glUniform4f(lu_->color, item.color.r, item.color.g, item.color.b, item.color.a);
     glUniform3f(lu_->emission, item.emission.x, item.emission.y, item.emission.z);
     glUniform1f(lu_->gloss, item.gloss);
     glUniform1i(lu_->unlit, item.unlit ? 1 : 0);
-    glBindVertexArray(item.mesh->vao);
-    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    if (item.instances) {
+      glBindVertexArray(item.instances->vao);
+      glDrawElementsInstanced(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr, item.instances->count);
+      stats_.triangles += item.mesh->indexCount / 3 * item.instances->count;
+    } else {
+      glBindVertexArray(item.mesh->vao);
+      glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+      stats_.triangles += item.mesh->indexCount / 3;
+    }
     ++stats_.drawCalls;
-    stats_.triangles += item.mesh->indexCount / 3;
   }
 
   void DrawSky(const Sky& sky, const Mat4& viewProj) {
@@ -1295,7 +1459,7 @@ class GlRenderer final : public Renderer {
   }
 
   std::unique_ptr<GlContext> context_;
-  LitProgram lit_[4][3];
+  LitProgram lit_[2][4][3];  // plain, instanced; by point and spot lights
   const LitUniforms* lu_ = nullptr;  // of the program drawing now
   LitProgram* current_ = nullptr;
   uint64_t frameStamp_ = 0;
@@ -1309,6 +1473,8 @@ class GlRenderer final : public Renderer {
   RenderSettings defaults_;
   Camera defaultCamera_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  std::unordered_map<const MeshInstances*, GpuInstances> instanceSets_;
+  std::vector<std::pair<const MeshInstances*, Vec3>> glows_;
   int sweepCountdown_ = 0;
   std::vector<float> scratch_;
   std::vector<DrawItem> opaque_, transparent_;
