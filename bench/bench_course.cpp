@@ -117,16 +117,20 @@ BENCHMARK(BM_CourseDriveStep)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 // ---------------------------------------------------------------- the large course, side by side
 
 // Hill car 1 on a built course at full throttle, steering at 0.5: it circles on the square of
-// tiles. One Step is one engine frame of 0.02 s headless: a physics step with the wheel model and
-// the drive controller, and the frame's updates of everything the course holds.
+// tiles. One Step is either one engine frame of 0.02 s headless (a physics step with the wheel
+// model and the drive controller, and the frame's updates of everything the course holds), or
+// the physics step alone with the drive step: PhysicsWorld::Step, the FixedUpdate of the
+// vehicle's components (the drive controller's) and the step's events, as the engine runs them.
 struct OurDrive {
+  bool physicsOnly = false;
+  std::vector<Component*> vehicle;  // the components on the vehicle's objects
   std::optional<GameContent> content;
   std::unique_ptr<SaveStore> store = SaveStore::OpenInMemory();
   test::EngineServices services;
   std::unique_ptr<Engine> engine;
   PhysicsWorld* world = nullptr;
 
-  OurDrive(const Course& course, bool mergeColliders) {
+  OurDrive(const Course& course, bool mergeColliders, bool physicsStepOnly = false) {
     std::string error;
     content = LoadGameContent(error);
     const VehicleSpec* entry = content->vehicles.Find(1, 1);
@@ -147,8 +151,25 @@ struct OurDrive {
     engine->input().SetAxis("Vertical", 1);
     engine->input().SetAxis("Horizontal", 0.5f);
     for (int i = 0; i < 300; ++i) Step();
+    Transform* root = &BikeControl::instance->transform();
+    while (root->parent()) root = root->parent();
+    Gather(root->gameObject());
+    physicsOnly = physicsStepOnly;
   }
-  void Step() { engine->Frame(0.02); }
+  void Gather(GameObject& go) {
+    for (const auto& c : go.components()) vehicle.push_back(c.get());
+    for (Transform* child : go.transform.children()) Gather(child->gameObject());
+  }
+  void Step() {
+    if (!physicsOnly) {
+      engine->Frame(0.02);
+      return;
+    }
+    world->Step(0.02f);
+    for (Component* c : vehicle)
+      if (c->isActiveAndEnabled()) c->FixedUpdate();
+    world->DeliverEvents();
+  }
   float Height() const { return BikeControl::instance->transform().position().y; }
 };
 
@@ -231,11 +252,12 @@ struct BulletDrive {
 };
 
 // The large course (bench/LargeCourse.h), ours and Bullet's vehicle in the same run in
-// alternating blocks of 100 steps; the ratio is of the median blocks. /0: every still piece a
-// static collider of its own; /1: merged into one static compound per tag (mergeColliders).
+// alternating blocks of 100 steps; the ratio is of the median blocks. First argument 0: every
+// still piece a static collider of its own; 1: merged into one static compound per tag
+// (mergeColliders). Second: 0 our physics step with the drive step, 1 our whole engine frame.
 void BM_LargeCourseSideBySide(benchmark::State& state) {
   const Course course = bench::LargeCourse();
-  OurDrive ours(course, state.range(0) != 0);
+  OurDrive ours(course, state.range(0) != 0, state.range(1) == 0);
   BulletDrive theirs(course);
   constexpr int kBlock = 100;
   std::vector<double> oursUs, theirsUs;
@@ -269,7 +291,10 @@ void BM_LargeCourseSideBySide(benchmark::State& state) {
   state.counters["height_m"] = ours.Height();
   state.counters["bullet_height_m"] = theirs.Height();
 }
-BENCHMARK(BM_LargeCourseSideBySide)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LargeCourseSideBySide)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sw

@@ -70,25 +70,38 @@ rotDirection Direction(MoverAxis axis) {
   return rotDirection::Forward;
 }
 
-// One object per tag holds the still pieces of that tag as children, and its StaticCompound
-// makes their boxes one static shape with a tree of bounds: the world holds, pairs and wakes one
-// object per tag instead of one per piece, checks none of them for moves each step, and each box
-// keeps its own object, name and tag for the events, the wheels and the ray casts.
+// One object per tag and square of the ground plan holds the still pieces of that tag there as
+// children, and its StaticCompound makes their boxes one static shape with a tree of bounds: the
+// world holds, pairs and wakes a few objects instead of one per piece, checks none of them for
+// moves each step, and each box keeps its own object, name and tag for the events, the wheels and
+// the ray casts. A vehicle's contacts with a compound visit each of its parts that it has touched
+// once every step, so the squares keep a compound to a few dozen pieces.
+constexpr float kMergeCell = 64;
+
+using CellKey = std::tuple<std::string, int, int>;  // tag, square
+CellKey CellOf(const std::string& tag, const Vec3& at) {
+  return {tag, static_cast<int>(std::floor(at.x / kMergeCell)), static_cast<int>(std::floor(at.z / kMergeCell))};
+}
+
 struct StaticRoad {
-  std::map<std::string, std::vector<GameObject*>> still;  // by tag
+  std::map<CellKey, std::vector<GameObject*>> still;
   std::shared_ptr<Mesh> boxes;               // the drawn boxes, coloured per vertex
   std::shared_ptr<Mesh> strips;              // the marked road surfaces
 };
 
-// A tag with one still piece keeps it a plain static collider: there is nothing to merge.
+// Objects under one static compound named `name`; a single one stays as it is (a plain static
+// collider meets the vehicle exactly as before).
+void Merge(Engine& e, const std::string& name, const std::string& tag, const std::vector<GameObject*>& objects,
+           bool triggers) {
+  if (objects.size() < 2) return;
+  GameObject* root = e.CreateObject(name);
+  root->tag = tag;
+  for (GameObject* go : objects) go->transform.SetParent(&root->transform, false);
+  root->AddComponent<StaticCompound>()->triggers = triggers;
+}
+
 void MergeStill(Engine& e, StaticRoad& road) {
-  for (auto& [tag, pieces] : road.still) {
-    if (pieces.size() < 2) continue;
-    GameObject* root = e.CreateObject("StaticRoad." + tag);
-    root->tag = tag;
-    for (GameObject* go : pieces) go->transform.SetParent(&root->transform, false);
-    root->AddComponent<StaticCompound>();
-  }
+  for (auto& [key, pieces] : road.still) Merge(e, "StaticRoad." + std::get<0>(key), std::get<0>(key), pieces, false);
 }
 
 // Appends `part` as placed by the piece's box (and `offset` in the piece's frame) to `into`.
@@ -110,7 +123,7 @@ GameObject* BuildPiece(Engine& e, const CoursePiece& p, StaticRoad& road, const 
   GameObject* go = Placed(e, p.name, tag, p.box);
   go->AddComponent<BoxCollider>()->size = p.box.size;
   if (p.jump) Trigger(e, p.name + "Jump", "Jump", *p.jump);
-  if (!p.mover && o.mergeColliders) road.still[tag].push_back(go);
+  if (!p.mover && o.mergeColliders) road.still[CellOf(tag, p.box.position)].push_back(go);
   if (!p.mover && o.mergeDraws) {
     if (p.color) AppendPlaced(*road.boxes, *meshes::Box(p.box.size, *p.color), p.box);
     // From the near end of the top face, a hair above it.
@@ -173,8 +186,9 @@ MeshInstancesPtr InstanceSet(Engine& e, const std::string& name, MeshPtr mesh, c
 // Every coin keeps its object, tag and trigger, still; all of them are drawn in one call and spin
 // together, half a turn a second about their upright axis, each as the file turns it. A collected
 // coin (its object switched off) is no longer drawn.
-void BuildCoins(Engine& e, const Course& course, BuiltCourse& built) {
+void BuildCoins(Engine& e, const Course& course, const CourseBuildOptions& o, BuiltCourse& built) {
   if (course.coins.empty()) return;
+  std::map<CellKey, std::vector<GameObject*>> triggers;
   auto set = std::make_shared<MeshInstances>();
   set->spin = 180;
   MeshRenderer* drawn = Prop(e, "CoinModels", meshes::CoinDisc(0.8f, 0.1f), {1, 1, 1, 1}, {});
@@ -190,12 +204,15 @@ void BuildCoins(Engine& e, const Course& course, BuiltCourse& built) {
       auto* trigger = coin->AddComponent<SphereCollider>();
       trigger->radius = 0.75f;  // a little wider than the coin, whichever way it faces
       trigger->isTrigger = true;
+      if (o.mergeColliders) triggers[CellOf("Coins", c.position)].push_back(coin);
     }
     auto* link = coin->AddComponent<MeshInstanceLink>();
     link->set = set;
     link->index = set->Add(c.position, coin->transform.localRotation);
     built.coins.push_back(coin);
   }
+  // Their triggers as one volume per square, each coin entered on its own.
+  for (auto& [key, coins] : triggers) Merge(e, "CoinTriggers", "Coins", coins, true);
 }
 
 // Poles, arms and heads are three draws for all the lamps; each lamp keeps its post and its
@@ -392,7 +409,7 @@ BuiltCourse CourseBuilder::Build(Engine& e, const Course& course, const CourseBu
     built.checkpointMarker = Point(e, "CheckpointMarker", course.checkpoint->marker, options.rootHeight);
   }
   if (course.finish) Trigger(e, "Finish", "Complete", *course.finish);
-  BuildCoins(e, course, built);
+  BuildCoins(e, course, options, built);
   std::map<std::pair<float, float>, MeshInstancesPtr> barriers;  // one draw per size of barrier
   for (const CourseBarrier& b : course.barriers) {
     MeshInstancesPtr& set = barriers[{b.length, b.height}];

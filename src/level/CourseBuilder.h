@@ -1,10 +1,10 @@
 // Builds a course (content/CourseCatalogue.h) into the current scene: its pieces in the file's
 // order, each a box with the tag of its kind. All still boxes are drawn as one model
 // ("CourseModel") and all road strips as one surface ("RoadSurface"); moving obstacles keep their
-// own model part. On request the still pieces of a tag are children of kinematic bodies
-// ("StaticRoad.<tag>"), one compound per 64 m square. Then the trigger volumes (jumps, checkpoint, finish, ground below the road),
-// the start and reposition points, the coins, the barriers and the street lamps. The thirty
-// courses and the drive-test road are all built here.
+// own model part. The still pieces of a tag are children of static compounds ("StaticRoad.<tag>"),
+// one per 64 m square. Then the trigger volumes (jumps, checkpoint, finish, ground below the
+// road), the start and reposition points, the coins (drawn as one spinning set), the barriers and
+// the street lamps (instance sets). The thirty courses and the drive-test road are all built here.
 #pragma once
 
 #include <vector>
@@ -22,11 +22,11 @@ struct CourseBuildOptions {
   // Still pieces drawn as one model and one road surface; off gives each its own (the benchmark's
   // comparison).
   bool mergeDraws = true;
-  // Still pieces of a tag near each other as one compound on a kinematic body; off leaves each a
-  // static collider of its own. Off by default: our world checks every part of a body for moves
-  // each step and ray casts test every box of a compound they meet, so on 441 pieces the
-  // compounds cost more than the static colliders they replace (bench_course).
-  bool mergeColliders = false;
+  // Still pieces of a tag within a 64 m square as one static compound ("StaticRoad.<tag>"), and
+  // the coins' triggers of a square as one trigger compound ("CoinTriggers"); every piece and
+  // coin keeps its own object, collider and tag. Off leaves each a static collider of its own
+  // (the benchmark's comparison): on the large course the merged step is about half as long.
+  bool mergeColliders = true;
 };
 
 // A point of a course's racing line: the middle of the road's top, from the start to the finish.

@@ -25,13 +25,13 @@ struct BuiltScene {
   std::unique_ptr<PhysicsWorld> physics = std::make_unique<PhysicsWorld>(*e);
   BuiltCourse built;
 
-  explicit BuiltScene(const std::string& text, bool mergeColliders = false) {
+  explicit BuiltScene(const std::string& text, bool mergeColliders = true) {
     std::string error;
     auto course = CourseCatalogue::LoadCourseFromString(text, "course.json", error);
     EXPECT_TRUE(course) << error;
     if (course) Load(*course, mergeColliders);
   }
-  explicit BuiltScene(const Course& course) { Load(course, false); }
+  explicit BuiltScene(const Course& course) { Load(course, true); }
   void Load(const Course& course_, bool mergeColliders) {
     const Course* course = &course_;
     e->RegisterScene("InGame", [this, c = *course, mergeColliders](Engine& en) {

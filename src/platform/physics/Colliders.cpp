@@ -151,11 +151,12 @@ Rigidbody::Impl* FindOwner(const Collider& c) {
 }
 
 // The static compound a collider of no body joins: the nearest enabled one on its object or
-// above it. Triggers and concave meshes stay objects of their own.
+// above it that gathers its kind (solids or triggers). Concave meshes stay objects of their own.
 StaticCompound::Impl* FindCompound(const Collider& c) {
-  if (c.isTrigger || WantsConcave(c, false)) return nullptr;
+  if (WantsConcave(c, false)) return nullptr;
   for (Transform* t = &c.transform(); t; t = t->parent())
-    if (StaticCompound* k = t->gameObject().GetComponent<StaticCompound>(); k && k->impl() && k->isActiveAndEnabled())
+    if (StaticCompound* k = t->gameObject().GetComponent<StaticCompound>();
+        k && k->impl() && k->isActiveAndEnabled() && k->triggers == c.isTrigger)
       return k->impl();
   return nullptr;
 }
@@ -508,7 +509,11 @@ void PhysicsWorld::Impl::FlushCompound(StaticCompound::Impl* k) {
   }
   k->shape->recalculateLocalAabb();
   if (!k->inBullet) {
-    world.addRigidBody(o, physics::kStaticSolid, physics::MaskOf(physics::kStaticSolid));
+    k->builtTriggers = k->owner->triggers;
+    o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                         (k->builtTriggers ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    const int group = k->builtTriggers ? physics::kStaticTrigger : physics::kStaticSolid;
+    world.addRigidBody(o, group, physics::MaskOf(group));
     k->inBullet = true;
   } else {
     world.updateSingleAabb(o);

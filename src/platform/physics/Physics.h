@@ -171,11 +171,15 @@ class MeshCollider : public Collider {
 // tree. Each part keeps its collider, object and tag in events, hits and wheel contacts. Parts
 // are taken as still: they are placed when they join and not checked for moves each step (that
 // is the point); after moving one, call its ShapeChanged() to put it where it now is.
+// With `triggers` set (before it is enabled) it gathers the trigger colliders below it instead,
+// as one trigger volume whose parts are entered one by one (a course's coins).
 class StaticCompound final : public Component {
   SW_COMPONENT(StaticCompound)
  public:
   StaticCompound() = default;
-  StaticCompound(const StaticCompound& o) : Component(o) {}
+  StaticCompound(const StaticCompound& o) : Component(o), triggers(o.triggers) {}
+
+  bool triggers = false;
   ~StaticCompound() override;
 
   // Colliders in it now (they join at the next step after they are enabled).

@@ -195,7 +195,8 @@ struct StaticCompound::Impl {
   std::vector<Collider::Impl*> parts;  // in compound order
   int allIndex = -1;
   bool inBullet = false;
-  bool dirty = false;  // queued for the flush: join Bullet, leave it, or new bounds
+  bool builtTriggers = false;  // what it joined Bullet as
+  bool dirty = false;          // queued for the flush: join Bullet, leave it, or new bounds
 };
 
 // Lets no two parts of one body meet each other.

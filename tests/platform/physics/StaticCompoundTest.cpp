@@ -130,5 +130,43 @@ TEST(StaticCompoundTest, PartsLeaveAndComeBack) {
   EXPECT_EQ(HitBelow(s, {0, 0, 0}), nullptr);
 }
 
+// Coins: sphere triggers under a trigger compound, each entered on its own and switched off when
+// entered, as a collected coin is. The solid compound beside them takes none of them.
+TEST(StaticCompoundTest, TriggerPartsAreEnteredOneByOne) {
+  PhysicsScene s;
+  Course c = Build(s);
+  GameObject* coins = s->CreateObject("Coins");
+  Listener* heard[3];
+  for (int i = 0; i < 3; ++i) {
+    GameObject* coin = s->CreateObject("Coin", &coins->transform);
+    coin->tag = "Coins";
+    coin->transform.localPosition = {0, 1, static_cast<float>(i) * 4};
+    auto* sphere = coin->AddComponent<SphereCollider>();
+    sphere->radius = 0.75f;
+    sphere->isTrigger = true;
+    heard[i] = coin->AddComponent<Listener>();
+  }
+  coins->AddComponent<StaticCompound>()->triggers = true;
+  Rigidbody* runner = s.DynamicBox("Runner", {0, 1, -3}, {0.5f, 0.5f, 0.5f});
+  runner->SetUseGravity(false);
+  auto* collector = runner->gameObject().AddComponent<Listener>();
+  collector->onTrigger = [](Listener&, Collider& coin) { coin.gameObject().SetActive(false); };
+  s.Steps(1);
+  EXPECT_EQ(coins->GetComponent<StaticCompound>()->partCount(), 3u);
+  EXPECT_EQ(c.root->GetComponent<StaticCompound>()->partCount(), 3u);
+  runner->SetVelocity({0, 0, 5});
+  s.StepSeconds(3);
+  EXPECT_EQ(collector->triggers, 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(heard[i]->triggers, 1) << i;
+    EXPECT_EQ(heard[i]->lastOther, runner->gameObject().GetComponent<BoxCollider>()) << i;
+    EXPECT_FALSE(heard[i]->gameObject().activeSelf()) << i;
+  }
+  EXPECT_EQ(coins->GetComponent<StaticCompound>()->partCount(), 0u);
+  // Triggers are no ground: a cast passes through them.
+  heard[1]->gameObject().SetActive(true);
+  EXPECT_EQ(HitBelow(s, {0, 0, 4}), c.road->GetComponent<BoxCollider>());
+}
+
 }  // namespace
 }  // namespace sw
