@@ -14,9 +14,14 @@
 #include <filesystem>
 #include <map>
 
+#include "LargeCourse.h"
 #include "core/GameSprites.h"
 #include "core/ParticlePresets.h"
+#include "level/CourseBuilder.h"
 #include "level/DriveTestLighting.h"
+#include "vehicle/ChaseCameraBuilder.h"
+#include "vehicle/PlayerVehicleBuilder.h"
+#include "vehicle/VehicleBuilder.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Effects.h"
@@ -287,6 +292,138 @@ BENCHMARK(BM_ProgramNightDrive)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// ---------------------------------------------------------------- the busiest course
+
+// The busiest course there is: the shipped course with the most pieces, road boxes, coins, lamps
+// and barriers, or the synthetic large course (bench/LargeCourse.h) while none is as busy.
+Course BusiestCourse(const GameContent& content) {
+  auto weight = [](const Course& c) {
+    size_t n = c.pieces.size() + c.coins.size() + c.lamps.size() + c.barriers.size();
+    for (const CourseTrack& t : c.tracks) n += CourseBuilder::TrackPieces(t).size();
+    return n;
+  };
+  Course best = bench::LargeCourse();
+  for (const Course& c : content.courses.all())
+    if (weight(c) > weight(best)) best = c;
+  return best;
+}
+
+// A course scene as a level is composed: the course, hill car 1 at its start with its rider, the
+// chase camera, the day/night switch (night: every lamp and the headlights on).
+struct CourseScene {
+  std::unique_ptr<SaveStore> store = SaveStore::OpenInMemory();
+  test::EngineServices services;
+  std::optional<GameContent> content;
+  std::unique_ptr<Engine> engine;
+  Course course;
+  DriveTestLighting* lighting = nullptr;
+
+  bool Make(std::string& error) {
+    engine = services.MakeEngine(*store);
+    engine->AdoptFixedStepSystem(std::make_unique<PhysicsWorld>(*engine));
+    content = LoadGameContent(error);
+    if (!content) return false;
+    course = BusiestCourse(*content);
+    engine->RegisterScene("BusyCourse", [this](Engine& e) {
+      const VehicleSpec* entry = content->vehicles.Find(1, 1);
+      CourseBuildOptions co;
+      co.rootHeight = VehicleBuilder::RootHeight(*entry);
+      BuiltCourse built = CourseBuilder::Build(e, course, co);
+      VehicleBuildOptions vo;
+      vo.activeControl = true;
+      vo.repositionPoint = built.repositionPoint;
+      vo.position = course.start.position;
+      vo.rotation = Quat::Euler(0, course.start.heading, 0);
+      std::vector<std::string> errors;
+      VehicleParts parts = BuildPlayerVehicle(e, *entry, vo, errors);
+      BuildChaseCamera(e);
+      lighting = DriveTestLighting::Build(e, parts.headlights, built.lamps);
+      AttachModelMeshes(e);
+    });
+    return Load(error);
+  }
+  bool Load(std::string& error) {
+    if (!engine->LoadSceneNow("BusyCourse")) {
+      error = "the course scene does not load";
+      return false;
+    }
+    return true;
+  }
+};
+
+// A 1280x720 frame of the busiest course by night, the vehicle standing at the start with the
+// chase camera behind it, no multisampling, as the program's offscreen frames are drawn.
+void BM_BusiestCourseNight(benchmark::State& state) {
+  std::string error;
+  CourseScene scene;
+  if (!scene.Make(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto renderer = Offscreen(0, error);
+  if (!renderer) {
+    state.SkipWithError(("no offscreen GL: " + error).c_str());
+    return;
+  }
+  Engine& e = *scene.engine;
+  if (state.range(0)) scene.lighting->Night(); else scene.lighting->Day();
+  for (int i = 0; i < 90; ++i) e.Frame(1.0 / 60.0);  // settled, the camera behind it
+  for (int i = 0; i < 5; ++i) renderer->RenderFrame(e);
+  renderer->Finish();
+  long allocations = 0;
+  for (auto _ : state) {
+    long at = test::AllocationCount();
+    if (!renderer->RenderFrame(e)) {
+      state.SkipWithError(renderer->lastError().c_str());
+      break;
+    }
+    renderer->Finish();
+    allocations += test::AllocationCount() - at;
+  }
+  RenderStats st = renderer->stats();
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / state.iterations());
+  state.counters["draw_calls"] = st.drawCalls;
+  state.counters["triangles"] = st.triangles;
+  state.counters["point_lights"] = st.pointLights;
+  state.counters["lamps"] = static_cast<double>(scene.course.lamps.size());
+  state.counters["coins"] = static_cast<double>(scene.course.coins.size());
+  state.SetLabel(scene.course.id + (state.range(0) ? ", night" : ", day"));
+}
+BENCHMARK(BM_BusiestCourseNight)->ArgNames({"night"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// From loading the busiest course's scene to its first frame drawn: the old scene destroyed,
+// the course, vehicle, camera and lighting built, one engine frame, and the first frame with its
+// meshes sent to the GPU (the shaders are built with the renderer, as at start-up).
+void BM_CourseSceneToFirstFrame(benchmark::State& state) {
+  std::string error;
+  CourseScene scene;
+  if (!scene.Make(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto renderer = Offscreen(0, error);
+  if (!renderer) {
+    state.SkipWithError(("no offscreen GL: " + error).c_str());
+    return;
+  }
+  Engine& e = *scene.engine;
+  e.Frame(1.0 / 60.0);
+  renderer->RenderFrame(e);
+  renderer->Finish();
+  for (auto _ : state) {
+    if (!scene.Load(error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    e.Frame(1.0 / 60.0);
+    renderer->RenderFrame(e);
+    renderer->Finish();
+  }
+  state.counters["objects"] = static_cast<double>(e.objects().size());
+  state.SetLabel(scene.course.id);
+}
+BENCHMARK(BM_CourseSceneToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // What drawing between physics steps costs a frame: the drive-test scene with the vehicle on the
 // throttle and `bodies` more weightless boxes gliding and turning above the road, all moved by
 // the last step. One iteration is the chase camera's query of the vehicle's drawn pose and one
@@ -392,6 +529,19 @@ int WriteShots(const std::string& dir) {
   cam.LookAt(target + Vec3{0, 0, 8});
   scene.SetNight(0.35f);
   if (!shot("car-night.png")) return 1;
+  // The busiest course by night, as BM_BusiestCourseNight draws it.
+  CourseScene busy;
+  if (!busy.Make(error)) {
+    std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+    return 1;
+  }
+  busy.lighting->Night();
+  for (int i = 0; i < 90; ++i) busy.engine->Frame(1.0 / 60.0);
+  const std::string path = dir + "/busiest-night.png";
+  if (!renderer->RenderPicture(*busy.engine) || !renderer->SavePng(path)) {
+    std::fprintf(stderr, "bench_render: %s: %s\n", path.c_str(), renderer->lastError().c_str());
+    return 1;
+  }
   return 0;
 }
 

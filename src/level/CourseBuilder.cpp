@@ -83,10 +83,22 @@ CellKey CellOf(const std::string& tag, const Vec3& at) {
   return {tag, static_cast<int>(std::floor(at.x / kMergeCell)), static_cast<int>(std::floor(at.z / kMergeCell))};
 }
 
+// What is drawn is grouped by squares of the ground plan of this size: a group behind the camera
+// or outside a band of the screen is left out whole. (One model of a whole 2 km course would cost
+// every vertex of it in every band of every frame.)
+constexpr float kDrawCell = 64;
+using DrawCell = std::pair<int, int>;
+DrawCell DrawCellOf(const Vec3& at) {
+  return {static_cast<int>(std::floor(at.x / kDrawCell)), static_cast<int>(std::floor(at.z / kDrawCell))};
+}
+
 struct StaticRoad {
   std::map<CellKey, std::vector<GameObject*>> still;
-  std::shared_ptr<Mesh> boxes;               // the drawn boxes, coloured per vertex
-  std::shared_ptr<Mesh> strips;              // the marked road surfaces
+  struct Drawn {
+    std::shared_ptr<Mesh> boxes = std::make_shared<Mesh>();   // coloured per vertex
+    std::shared_ptr<Mesh> strips = std::make_shared<Mesh>();  // the marked road surfaces
+  };
+  std::map<DrawCell, Drawn> drawn;  // by square
 };
 
 // Objects under one static compound named `name`; a single one stays as it is (a plain static
@@ -125,10 +137,11 @@ GameObject* BuildPiece(Engine& e, const CoursePiece& p, StaticRoad& road, const 
   if (p.jump) Trigger(e, p.name + "Jump", "Jump", *p.jump);
   if (!p.mover && o.mergeColliders) road.still[CellOf(tag, p.box.position)].push_back(go);
   if (!p.mover && o.mergeDraws) {
-    if (p.color) AppendPlaced(*road.boxes, *meshes::Box(p.box.size, *p.color), p.box);
+    StaticRoad::Drawn& drawn = road.drawn[DrawCellOf(p.box.position)];
+    if (p.color) AppendPlaced(*drawn.boxes, *meshes::Box(p.box.size, *p.color), p.box);
     // From the near end of the top face, a hair above it.
     if (p.strip)
-      AppendPlaced(*road.strips, *meshes::RoadStrip(p.box.size.z, p.box.size.x), p.box,
+      AppendPlaced(*drawn.strips, *meshes::RoadStrip(p.box.size.z, p.box.size.x), p.box,
                    {0, p.box.size.y / 2 + 0.001f, -p.box.size.z / 2});
     return go;
   }
@@ -159,29 +172,54 @@ GameObject* BuildPiece(Engine& e, const CoursePiece& p, StaticRoad& road, const 
   return go;
 }
 
-// The still road's drawn faces: one model of all its boxes, one surface of all its strips.
+// The still road's drawn faces: per square, one model of its boxes and one surface of its strips.
 void DrawStaticRoad(Engine& e, StaticRoad& road) {
-  if (!road.boxes->indices.empty()) {
-    road.boxes->MarkChanged();
-    auto* part = e.CreateObject("CourseModel")->AddComponent<ModelPart>();
-    part->shape = ModelShape::Mesh;
-    part->mesh = road.boxes;
-    part->color = {1, 1, 1, 1};
-  }
-  if (!road.strips->indices.empty()) {
-    road.strips->MarkChanged();
-    auto* mesh = e.CreateObject("RoadSurface")->AddComponent<MeshRenderer>();
-    mesh->mesh = road.strips;
-    mesh->material = MakeMaterial({1, 1, 1, 1}, "Road");
+  auto material = MakeMaterial({1, 1, 1, 1}, "Road");
+  for (auto& [cell, drawn] : road.drawn) {
+    if (!drawn.boxes->indices.empty()) {
+      drawn.boxes->MarkChanged();
+      auto* part = e.CreateObject("CourseModel")->AddComponent<ModelPart>();
+      part->shape = ModelShape::Mesh;
+      part->mesh = drawn.boxes;
+      part->color = {1, 1, 1, 1};
+    }
+    if (!drawn.strips->indices.empty()) {
+      drawn.strips->MarkChanged();
+      auto* mesh = e.CreateObject("RoadSurface")->AddComponent<MeshRenderer>();
+      mesh->mesh = drawn.strips;
+      mesh->material = material;
+    }
   }
 }
 
-// Many copies of one mesh drawn in one call (MeshRenderer::instances) by the object `name`.
-MeshInstancesPtr InstanceSet(Engine& e, const std::string& name, MeshPtr mesh, const Color& color) {
-  auto set = std::make_shared<MeshInstances>();
-  Prop(e, name, std::move(mesh), color, {})->instances = set;
-  return set;
-}
+// Copies of one mesh in one look, drawn one call per square (MeshRenderer::instances) by objects
+// named `name`, made when a square first needs one.
+struct InstanceSets {
+  Engine& e;
+  std::string name;
+  MeshPtr mesh;
+  MaterialPtr material;
+  float spin = 0;
+  bool glow = false;  // with the lights of its links
+  std::map<DrawCell, MeshInstancesPtr> sets;
+
+  InstanceSets(Engine& engine, std::string n, MeshPtr m, const Color& color)
+      : e(engine), name(std::move(n)), mesh(std::move(m)), material(MakeMaterial(color, name)) {}
+
+  MeshInstancesPtr& At(const Vec3& at) {
+    MeshInstancesPtr& set = sets[DrawCellOf(at)];
+    if (!set) {
+      set = std::make_shared<MeshInstances>();
+      set->spin = spin;
+      auto* r = e.CreateObject(name)->AddComponent<MeshRenderer>();
+      r->mesh = mesh;
+      r->material = material;
+      r->instances = set;
+      r->emissionFromLight = glow;
+    }
+    return set;
+  }
+};
 
 // Every coin keeps its object, tag and trigger, still; all of them are drawn in one call and spin
 // together, half a turn a second about their upright axis, each as the file turns it. A collected
@@ -189,12 +227,10 @@ MeshInstancesPtr InstanceSet(Engine& e, const std::string& name, MeshPtr mesh, c
 void BuildCoins(Engine& e, const Course& course, const CourseBuildOptions& o, BuiltCourse& built) {
   if (course.coins.empty()) return;
   std::map<CellKey, std::vector<GameObject*>> triggers;
-  auto set = std::make_shared<MeshInstances>();
-  set->spin = 180;
-  MeshRenderer* drawn = Prop(e, "CoinModels", meshes::CoinDisc(0.8f, 0.1f), {1, 1, 1, 1}, {});
-  drawn->material->glossiness = 0.8f;
-  drawn->material->emission = {0.15f, 0.1f, 0.0f, 1};
-  drawn->instances = set;
+  InstanceSets drawn(e, "CoinModels", meshes::CoinDisc(0.8f, 0.1f), {1, 1, 1, 1});
+  drawn.spin = 180;
+  drawn.material->glossiness = 0.8f;
+  drawn.material->emission = {0.15f, 0.1f, 0.0f, 1};
   for (const CourseCoin& c : course.coins) {
     GameObject* coin = e.CreateObject("Coin");
     coin->transform.localPosition = c.position;
@@ -207,37 +243,35 @@ void BuildCoins(Engine& e, const Course& course, const CourseBuildOptions& o, Bu
       if (o.mergeColliders) triggers[CellOf("Coins", c.position)].push_back(coin);
     }
     auto* link = coin->AddComponent<MeshInstanceLink>();
-    link->set = set;
-    link->index = set->Add(c.position, coin->transform.localRotation);
+    link->set = drawn.At(c.position);
+    link->index = link->set->Add(c.position, coin->transform.localRotation);
     built.coins.push_back(coin);
   }
   // Their triggers as one volume per square, each coin entered on its own.
   for (auto& [key, coins] : triggers) Merge(e, "CoinTriggers", "Coins", coins, true);
 }
 
-// Poles, arms and heads are three draws for all the lamps; each lamp keeps its post and its
-// light, and the heads glow while the lights are on.
+// Poles, arms and heads are three draws for the lamps of a square; each lamp keeps its post and
+// its light, and the heads glow while the lights are on.
 void BuildLamps(Engine& e, const Course& course, BuiltCourse& built) {
   if (course.lamps.empty()) return;
   const Color grey{0.4f, 0.4f, 0.42f, 1};
-  MeshInstancesPtr poles = InstanceSet(e, "LampPoles", meshes::Box({0.15f, 5, 0.15f}), grey);
-  MeshInstancesPtr arms = InstanceSet(e, "LampArms", meshes::Box({1.4f, 0.1f, 0.1f}), grey);
-  auto heads = std::make_shared<MeshInstances>();
-  MeshRenderer* drawnHeads = Prop(e, "LampHeads", meshes::Box({0.5f, 0.12f, 0.3f}), {1, 0.95f, 0.8f, 1}, {});
-  drawnHeads->instances = heads;
-  drawnHeads->emissionFromLight = true;
+  InstanceSets poles(e, "LampPoles", meshes::Box({0.15f, 5, 0.15f}), grey);
+  InstanceSets arms(e, "LampArms", meshes::Box({1.4f, 0.1f, 0.1f}), grey);
+  InstanceSets heads(e, "LampHeads", meshes::Box({0.5f, 0.12f, 0.3f}), {1, 0.95f, 0.8f, 1});
+  heads.glow = true;
   for (const CourseLamp& l : course.lamps) {
     const float side = l.leftSide ? -1.0f : 1.0f;  // the arm reaches the other way
     const Vec3 post = l.position + Vec3{0, 2.5f, 0};
     GameObject* p = e.CreateObject("LampPost");
     p->transform.localPosition = post;
-    poles->Add(post, Quat::Identity());
-    arms->Add(post + Vec3{-side * 0.7f, 2.45f, 0}, Quat::Identity());
+    poles.At(post)->Add(post, Quat::Identity());
+    arms.At(post)->Add(post + Vec3{-side * 0.7f, 2.45f, 0}, Quat::Identity());
     GameObject* lamp = e.CreateObject("Lamp", &p->transform);
     lamp->transform.localPosition = {-side * 1.3f, 2.4f, 0};
     auto* link = lamp->AddComponent<MeshInstanceLink>();
-    link->set = heads;
-    link->index = heads->Add(post + lamp->transform.localPosition, Quat::Identity());
+    link->set = heads.At(post);
+    link->index = link->set->Add(post + lamp->transform.localPosition, Quat::Identity());
     link->glow = true;
     auto* light = lamp->AddComponent<Light>();
     light->color = {1, 0.82f, 0.55f, 1};
@@ -393,7 +427,7 @@ std::vector<RacePoint> CourseBuilder::RacingLineOf(const Course& course) {
 
 BuiltCourse CourseBuilder::Build(Engine& e, const Course& course, const CourseBuildOptions& options) {
   BuiltCourse built;
-  StaticRoad road{{}, std::make_shared<Mesh>(), std::make_shared<Mesh>()};
+  StaticRoad road;
   for (const CoursePiece& p : course.pieces) built.pieces.push_back(BuildPiece(e, p, road, options));
   for (const CourseTrack& t : course.tracks)
     for (const CoursePiece& p : TrackPieces(t)) built.pieces.push_back(BuildPiece(e, p, road, options));
@@ -410,11 +444,12 @@ BuiltCourse CourseBuilder::Build(Engine& e, const Course& course, const CourseBu
   }
   if (course.finish) Trigger(e, "Finish", "Complete", *course.finish);
   BuildCoins(e, course, options, built);
-  std::map<std::pair<float, float>, MeshInstancesPtr> barriers;  // one draw per size of barrier
+  std::map<std::pair<float, float>, InstanceSets> barriers;  // one draw per size of barrier and square
   for (const CourseBarrier& b : course.barriers) {
-    MeshInstancesPtr& set = barriers[{b.length, b.height}];
-    if (!set) set = InstanceSet(e, "Barriers", meshes::Barrier(b.length, b.height), {1, 1, 1, 1});
-    set->Add(b.position, Quat::Identity());
+    auto found = barriers.find({b.length, b.height});
+    if (found == barriers.end())
+      found = barriers.try_emplace({b.length, b.height}, e, "Barriers", meshes::Barrier(b.length, b.height), Color{1, 1, 1, 1}).first;
+    found->second.At(b.position)->Add(b.position, Quat::Identity());
   }
   BuildLamps(e, course, built);
   return built;
