@@ -18,6 +18,7 @@
 #include "support/AllocationCounter.h"
 
 #include "content/GameContent.h"
+#include "level/Autopilot.h"
 #include "level/CourseBuilder.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
@@ -295,6 +296,87 @@ BENCHMARK(BM_LargeCourseSideBySide)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- a whole course by the autopilot
+
+// The autopilot drives hill car 1 over the longest shipped course with a finish (the longest
+// racing line), headless, from the start until its root crosses the finish's plane: one
+// iteration is the whole run (the scene's build is not timed). `times_real_time` is the run's
+// simulated seconds over the wall time it took.
+void BM_AutopilotWholeCourse(benchmark::State& state) {
+  std::string error;
+  auto content = LoadGameContent(error);
+  if (!content) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const Course* longest = nullptr;
+  float longestLine = 0;
+  for (const Course& c : content->courses.all()) {
+    if (!c.finish) continue;
+    const auto line = CourseBuilder::RacingLineOf(c);
+    float length = 0;
+    for (size_t i = 1; i < line.size(); ++i) length += (line[i].position - line[i - 1].position).Length();
+    if (length > longestLine) {
+      longestLine = length;
+      longest = &c;
+    }
+  }
+  if (!longest) {
+    state.SkipWithError("no course with a finish");
+    return;
+  }
+  const VehicleSpec* entry = content->vehicles.Find(1, 1);
+  double simulated = 0, wall = 0;
+  int finished = 0, runs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto store = SaveStore::OpenInMemory();
+    test::EngineServices services;
+    auto engine = services.MakeEngine(*store);
+    engine->AdoptFixedStepSystem(std::make_unique<PhysicsWorld>(*engine));
+    engine->RegisterScene("InGame", [&](Engine& e) {
+      CourseBuildOptions co;
+      co.rootHeight = VehicleBuilder::RootHeight(*entry);
+      BuiltCourse built = CourseBuilder::Build(e, *longest, co);
+      VehicleBuildOptions vo;
+      vo.repositionPoint = built.repositionPoint;
+      vo.position = longest->start.position;
+      vo.rotation = Quat::Euler(0, longest->start.heading, 0);
+      std::vector<std::string> errors;
+      BuildPlayerVehicle(e, *entry, vo, errors);
+    });
+    engine->LoadSceneNow("InGame");
+    if (!Autopilot::Switch(*engine, true, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    const CourseBox& finish = *longest->finish;
+    const Quat toFinish = Quat::Euler(finish.rotation).Inverse();
+    Transform& root = BikeControl::instance->transform();
+    auto ahead = [&] { return (toFinish * (root.position() - finish.position)).z; };
+    const float startSide = ahead();
+    int frames = 0;
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    bool crossed = false;
+    while (frames < 60 * 600 && !crossed) {
+      engine->Frame(1.0 / 60.0);
+      ++frames;
+      crossed = (ahead() > 0) != (startSide > 0);
+    }
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    simulated += frames / 60.0;
+    finished += crossed ? 1 : 0;
+    ++runs;
+  }
+  state.counters["simulated_s"] = simulated / runs;
+  state.counters["times_real_time"] = simulated / wall;
+  state.counters["finished"] = static_cast<double>(finished) / runs;
+  state.counters["line_m"] = longestLine;
+  state.SetLabel(longest->id);
+}
+BENCHMARK(BM_AutopilotWholeCourse)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace sw
