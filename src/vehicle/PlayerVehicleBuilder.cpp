@@ -1,5 +1,7 @@
 #include "vehicle/PlayerVehicleBuilder.h"
 
+#include "platform/physics/GroundShadow.h"
+
 #include "platform/kit/KitCarController.h"
 #include "vehicle/RiderBuilder.h"
 
@@ -10,6 +12,7 @@ VehicleParts BuildPlayerVehicle(Engine& e, const VehicleSpec& entry, const Vehic
   VehicleParts parts = VehicleBuilder::Build(e, entry, options, errors);
   if (parts.root && parts.mainBody) BuildRider(e, *parts.root, *parts.mainBody, errors);
   if (parts.root) parts.root->AddComponent<KitCarController>();
+  if (parts.root) parts.root->AddComponent<GroundShadow>();
   return parts;
 }
 

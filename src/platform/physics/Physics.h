@@ -310,9 +310,9 @@ class PhysicsWorld final : public FixedStepSystem {
   static PhysicsWorld* Of(Engine& engine);
 
   // The nearest hit along the ray within maxDistance; false when nothing is hit. Sees bodies
-  // where the last step left them.
+  // where the last step left them; `ignore`'s colliders are passed through.
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
-               bool hitTriggers = false) const;
+               bool hitTriggers = false, const Rigidbody* ignore = nullptr) const;
 
   // Moved colliders followed, pending changes, MovePosition/MoveRotation, moved bodies, wheels,
   // one Bullet step of exactly dt, poses written back, new contact pairs gathered. Events a

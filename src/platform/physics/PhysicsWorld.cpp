@@ -755,13 +755,13 @@ bool PhysicsWorld::Impl::Cast(const btVector3& from, const btVector3& to, const 
 }
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                           bool hitTriggers) const {
+                           bool hitTriggers, const Rigidbody* ignore) const {
   Vec3 dir = direction.Normalized();
   if (dir.SqrLength() == 0 || !(maxDistance > 0)) return false;
   impl_->Flush();
   float reach = std::isfinite(maxDistance) ? maxDistance : 1e6f;
   btVector3 from = ToBt(origin);
-  return impl_->Cast(from, from + ToBt(dir) * reach, nullptr, hitTriggers, hit, nullptr);
+  return impl_->Cast(from, from + ToBt(dir) * reach, ignore ? ignore->impl() : nullptr, hitTriggers, hit, nullptr);
 }
 
 }  // namespace sw

@@ -226,6 +226,34 @@ std::shared_ptr<Mesh> Barrier(float length, float height, float postSpacing, con
   return m;
 }
 
+std::shared_ptr<Mesh> ShadowDisc(int segments) {
+  auto m = std::make_shared<Mesh>();
+  segments = std::max(segments, 3);
+  const Vec3 up{0, 1, 0};
+  // A solid middle out to 0.3 of the radius, then a ring fading to nothing at the rim.
+  const float inner = 0.15f, outer = 0.5f;
+  m->positions.push_back({0, 0, 0});
+  for (int i = 0; i < segments; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
+    m->positions.push_back({inner * std::cos(a), 0, inner * std::sin(a)});
+    m->positions.push_back({outer * std::cos(a), 0, outer * std::sin(a)});
+  }
+  for (size_t i = 0; i < m->positions.size(); ++i) {
+    m->normals.push_back(up);
+    m->uvs.push_back({m->positions[i].x, m->positions[i].z});
+    m->colors.push_back({0, 0, 0, i == 0 || i % 2 == 1 ? 1.0f : 0.0f});
+  }
+  const auto n = static_cast<uint32_t>(segments);
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t a = 1 + 2 * i, b = 1 + 2 * ((i + 1) % n);  // inner vertices; +1 their rim
+    // Counter-clockwise seen from above (+y): cross(b - a, c - a) points up.
+    m->indices.insert(m->indices.end(), {0, b, a});
+    m->indices.insert(m->indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+  }
+  m->MarkChanged();
+  return m;
+}
+
 std::shared_ptr<Mesh> Plane(float sizeX, float sizeZ, const Color& color) {
   auto m = std::make_shared<Mesh>();
   float x = sizeX * 0.5f, z = sizeZ * 0.5f;

@@ -84,6 +84,9 @@ std::shared_ptr<Mesh> CoinDisc(float diameter, float thickness, int segments = 2
 // alternating red and white panels, standing on y = 0.
 std::shared_ptr<Mesh> Barrier(float length, float height, float postSpacing = 2.0f,
                               const Color& a = {0.85f, 0.12f, 0.1f, 1}, const Color& b = {0.95f, 0.95f, 0.95f, 1});
+// A disc of diameter 1 at y = 0 facing up, black, opaque at its middle and fading to clear at its
+// rim: a soft shadow (scaled to the footprint it darkens).
+std::shared_ptr<Mesh> ShadowDisc(int segments = 24);
 // A flat ground plane at y = 0, centred, facing up.
 std::shared_ptr<Mesh> Plane(float sizeX, float sizeZ, const Color& color = {});
 
