@@ -23,6 +23,8 @@ const char* UsageText() {
          "                        in the drive-test scene\n"
          "  --touch               drive the drive-test scene with its on-screen controls\n"
          "  --autopilot           let the autopilot drive the vehicle along the course\n"
+         "  --course-pictures DIR draw every course from above into DIR/ID.png (256x144, or\n"
+         "                        --size) and exit\n"
          "  --help                show this text\n"
          "  --version             show the version\n";
 }
@@ -42,6 +44,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
+    } else if (a == "--course-pictures") {
+      const std::string* v = value("a folder");
+      if (!v) return std::nullopt;
+      o.coursePictures = *v;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--offscreen") {

@@ -29,6 +29,7 @@ struct Options {
   int vehicleNumber = 0;
   bool touch = false;                   // --touch: the drive-test scene's on-screen controls
   bool autopilot = false;               // --autopilot: the autopilot drives from the first frame
+  std::string coursePictures;           // --course-pictures DIR: a picture of every course, then exit
 };
 
 // Parses argv (without the program name). Returns nullopt with a one-line `error` on a bad one.

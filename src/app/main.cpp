@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/CoursePictures.h"
 #include "app/Game.h"
 
 #ifndef STUNTWAY_VERSION
@@ -25,5 +26,8 @@ int main(int argc, char** argv) {
     std::printf("stuntway %s\n", STUNTWAY_VERSION);
     return 0;
   }
+  if (!options->coursePictures.empty())
+    return sw::WriteCoursePictures(options->coursePictures, options->sizeGiven ? options->width : 256,
+                                   options->sizeGiven ? options->height : 144, stdout, stderr);
   return sw::RunGame(*options, stdout, stderr);
 }
