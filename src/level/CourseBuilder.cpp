@@ -87,6 +87,8 @@ CellKey CellOf(const std::string& tag, const Vec3& at) {
 // or outside a band of the screen is left out whole. (One model of a whole 2 km course would cost
 // every vertex of it in every band of every frame.)
 constexpr float kDrawCell = 64;
+// Beyond this a coin (0.8 m) is two pixels or less of a 720-line picture: not drawn.
+constexpr float kCoinsSeenTo = 250;
 using DrawCell = std::pair<int, int>;
 DrawCell DrawCellOf(const Vec3& at) {
   return {static_cast<int>(std::floor(at.x / kDrawCell)), static_cast<int>(std::floor(at.z / kDrawCell))};
@@ -201,6 +203,7 @@ struct InstanceSets {
   MaterialPtr material;
   float spin = 0;
   bool glow = false;  // with the lights of its links
+  float cullDistance = 0;
   std::map<DrawCell, MeshInstancesPtr> sets;
 
   InstanceSets(Engine& engine, std::string n, MeshPtr m, const Color& color)
@@ -216,6 +219,7 @@ struct InstanceSets {
       r->material = material;
       r->instances = set;
       r->emissionFromLight = glow;
+      r->cullDistance = cullDistance;
     }
     return set;
   }
@@ -229,6 +233,7 @@ void BuildCoins(Engine& e, const Course& course, const CourseBuildOptions& o, Bu
   std::map<CellKey, std::vector<GameObject*>> triggers;
   InstanceSets drawn(e, "CoinModels", meshes::CoinDisc(0.8f, 0.1f), {1, 1, 1, 1});
   drawn.spin = 180;
+  drawn.cullDistance = kCoinsSeenTo;
   drawn.material->glossiness = 0.8f;
   drawn.material->emission = {0.15f, 0.1f, 0.0f, 1};
   for (const CourseCoin& c : course.coins) {

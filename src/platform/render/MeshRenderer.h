@@ -55,6 +55,9 @@ class MeshRenderer final : public Component {
   bool emissionFromLight = false;
   // Drawn at each visible instance instead of at this object.
   MeshInstancesPtr instances;
+  // Not drawn when all of it is further from the camera than this (metres; 0: at any distance):
+  // small things far down a course that would cover a pixel or two.
+  float cullDistance = 0;
 
   void OnEnable() override;
   void OnDisable() override;

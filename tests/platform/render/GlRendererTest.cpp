@@ -7,6 +7,7 @@
 
 #include "RenderFixture.h"
 #include "platform/render/Renderer.h"
+#include "support/AllocationCounter.h"
 
 namespace sw::test {
 namespace {
@@ -395,6 +396,62 @@ TEST(NullRenderer, DrawsNothingAndSaysSoWhenAskedForAnImage) {
   EXPECT_FALSE(renderer->SavePng("/tmp/never.png"));
   EXPECT_NE(renderer->lastError().find("headless"), std::string::npos);
   EXPECT_NE(renderer->lastError().find("/tmp/never.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sw::test
+
+namespace sw::test {
+namespace {
+
+// Copies of one mesh are one draw, each where its instance is; a hidden copy is gone, a copy
+// whose link's object is switched off too; a set's spin turns every copy; a set further than its
+// cull distance is not drawn; and a steady frame of them allocates nothing.
+TEST(GlRenderer, InstanceSetsDrawTheirVisibleCopiesInOneCall) {
+  SW_RENDERER_OR_SKIP(renderer);
+  RenderScene s;
+  const Vec3 at[] = {{-2, 1.5f, 4}, {0, 1.5f, 4}, {2, 1.5f, 4}};
+  auto set = std::make_shared<MeshInstances>();
+  for (const Vec3& p : at) set->Add(p, Quat::Identity());
+  // A flat plate facing the camera, wide along x: turned a quarter about y it shows edge-on.
+  MeshRenderer* drawn = s.Add("Plates", meshes::Box({1.2f, 1, 0.05f}), {0.9f, 0.1f, 0.1f, 1}, {});
+  drawn->instances = set;
+  GameObject* holder = s.e->CreateObject("Holder");
+  auto* link = holder->AddComponent<MeshInstanceLink>();
+  link->set = set;
+  link->index = 2;
+  auto red = [&](const Image& img, const Vec3& p) {
+    Rgb c = s.Seen(img, p);
+    return c.r > c.g + 0.3f && c.r > c.b + 0.3f;
+  };
+  Image img = s.Render(*renderer);
+  for (const Vec3& p : at) EXPECT_TRUE(red(img, p)) << p.x;
+  EXPECT_EQ(renderer->stats().drawCalls, 2);  // the plates and the sky
+  set->SetVisible(0, false);
+  holder->SetActive(false);  // the link hides its copy
+  img = s.Render(*renderer);
+  EXPECT_FALSE(red(img, at[0]));
+  EXPECT_TRUE(red(img, at[1]));
+  EXPECT_FALSE(red(img, at[2]));
+  holder->SetActive(true);
+  img = s.Render(*renderer);
+  EXPECT_TRUE(red(img, at[2]));
+  EXPECT_TRUE(red(img, at[1] + Vec3{0.4f, 0, 0}));
+  // A quarter turn of spin (90 degrees a second, one second): edge-on, the middle shows sky
+  // beside the plate's thin edge.
+  set->spin = 90;
+  s.e.Seconds(1);
+  img = s.Render(*renderer);
+  EXPECT_FALSE(red(img, at[1] + Vec3{0.4f, 0, 0}));
+  // Steady frames send nothing and take nothing from the heap.
+  ASSERT_TRUE(renderer->RenderFrame(*s.e));
+  const long news = AllocationCount();
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(renderer->RenderFrame(*s.e));
+  EXPECT_EQ(AllocationCount() - news, 0);
+  // Beyond its cull distance the set is left out.
+  drawn->cullDistance = 5;
+  ASSERT_TRUE(renderer->RenderFrame(*s.e));
+  EXPECT_EQ(renderer->stats().drawCalls, 1);
 }
 
 }  // namespace

@@ -1024,6 +1024,15 @@ class GlRenderer final : public Renderer {
       } else {
         WorldBounds(item, g->bounds);
       }
+      if (r.cullDistance > 0) {
+        const Vec3 nearest{std::clamp(camPos.x, item.boxMin.x, item.boxMax.x),
+                           std::clamp(camPos.y, item.boxMin.y, item.boxMax.y),
+                           std::clamp(camPos.z, item.boxMin.z, item.boxMax.z)};
+        if ((nearest - camPos).SqrLength() > r.cullDistance * r.cullDistance) {
+          ++stats_.culled;
+          continue;
+        }
+      }
       item.distance = (item.centre - camPos).SqrLength();
       if (item.color.a < 0.999f) {
         transparent_.push_back(item);
