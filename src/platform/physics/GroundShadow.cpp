@@ -20,7 +20,8 @@ bool GroundShadow::shown() const { return patch() && drawn_->enabled(); }
 float GroundShadow::opacity() const { return shown() ? drawn_->material->color.a : 0.0f; }
 
 void GroundShadow::Hide() {
-  if (patch()) drawn_->SetEnabled(false);
+  // Going in the same destruction as this (a scene unloaded): nothing to hide.
+  if (patch() && !patch_->destroyed()) drawn_->SetEnabled(false);
 }
 
 void GroundShadow::Start() {
