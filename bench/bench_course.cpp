@@ -125,13 +125,17 @@ BENCHMARK(BM_CourseDriveStep)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 struct OurDrive {
   bool physicsOnly = false;
   std::vector<Component*> vehicle;  // the components on the vehicle's objects
+  Autopilot* pilot = nullptr;       // driving the course's line instead of circling
+  float lineLength = 0;
+  const Course* course = nullptr;
   std::optional<GameContent> content;
   std::unique_ptr<SaveStore> store = SaveStore::OpenInMemory();
   test::EngineServices services;
   std::unique_ptr<Engine> engine;
   PhysicsWorld* world = nullptr;
 
-  OurDrive(const Course& course, bool mergeColliders, bool physicsStepOnly = false) {
+  OurDrive(const Course& course, bool mergeColliders, bool physicsStepOnly = false, bool autopilot = false)
+      : course(&course) {
     std::string error;
     content = LoadGameContent(error);
     const VehicleSpec* entry = content->vehicles.Find(1, 1);
@@ -147,10 +151,19 @@ struct OurDrive {
     vo.activeControl = true;
     vo.repositionPoint = built.repositionPoint;
     vo.position = course.start.position;
+    vo.rotation = Quat::Euler(0, course.start.heading, 0);
     std::vector<std::string> errors;
     BuildPlayerVehicle(*engine, *entry, vo, errors);
-    engine->input().SetAxis("Vertical", 1);
-    engine->input().SetAxis("Horizontal", 0.5f);
+    if (autopilot) {
+      engine->Frame(0.02);  // the racing line joins its start point
+      Autopilot::Switch(*engine, true, error);
+      pilot = Autopilot::Find(*engine);
+      const auto line = CourseBuilder::RacingLineOf(course);
+      for (size_t i = 1; i < line.size(); ++i) lineLength += (line[i].position - line[i - 1].position).Length();
+    } else {
+      engine->input().SetAxis("Vertical", 1);
+      engine->input().SetAxis("Horizontal", 0.5f);
+    }
     for (int i = 0; i < 300; ++i) Step();
     Transform* root = &BikeControl::instance->transform();
     while (root->parent()) root = root->parent();
@@ -162,16 +175,32 @@ struct OurDrive {
     for (Transform* child : go.transform.children()) Gather(child->gameObject());
   }
   void Step() {
+    if (pilot && pilot->Progress() > lineLength - 10) Restart();
     if (!physicsOnly) {
       engine->Frame(0.02);
       return;
     }
+    if (pilot) pilot->Update();  // what it writes is the drive controller's input in the step
     world->Step(0.02f);
     for (Component* c : vehicle)
       if (c->isActiveAndEnabled()) c->FixedUpdate();
     world->DeliverEvents();
   }
   float Height() const { return BikeControl::instance->transform().position().y; }
+  // Near the finish: back to the start, at rest, and the autopilot from the line's start again.
+  void Restart() {
+    std::string error;
+    Autopilot::Switch(*engine, false, error);
+    Transform& root = BikeControl::instance->transform();
+    root.SetPosition(course->start.position + Vec3{0, VehicleBuilder::RootHeight(*content->vehicles.Find(1, 1)), 0});
+    root.SetRotation(Quat::Euler(0, course->start.heading, 0));
+    if (auto* rb = root.gameObject().GetComponent<Rigidbody>()) {
+      rb->SetVelocity({});
+      rb->SetAngularVelocity({});
+    }
+    Autopilot::Switch(*engine, true, error);
+    pilot = Autopilot::Find(*engine);
+  }
 };
 
 // Bullet's own btRaycastVehicle with two wheels on the same course's boxes, each a static rigid
@@ -194,8 +223,14 @@ struct BulletDrive {
   btRaycastVehicle::btVehicleTuning tuning;
   std::unique_ptr<btRaycastVehicle> vehicle;
   static constexpr float kMass = 300, kWheelBase = 1.4f;
+  // Following the course's racing line (an aim point 8 m ahead, flat out to 12 m/s), else
+  // circling on the square.
+  std::vector<RacePoint> line;
+  size_t next = 0;
+  btTransform start;
 
-  explicit BulletDrive(const Course& course) {
+  explicit BulletDrive(const Course& course, bool follow = false) {
+    if (follow) line = CourseBuilder::RacingLineOf(course);
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);
     auto add = [&](const CourseBox& b) {
@@ -215,7 +250,10 @@ struct BulletDrive {
     btVector3 inertia;
     chassisShape.calculateLocalInertia(kMass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(kMass, nullptr, &chassisShape, inertia);
-    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(4, 0.6f, 4));
+    const Quat heading = Quat::Euler(0, course.start.heading, 0);
+    const Vec3 at = follow ? course.start.position + Vec3{0, 0.6f, 0} : Vec3{4, 0.6f, 4};
+    start = btTransform(btQuaternion(heading.x, heading.y, heading.z, heading.w), btVector3(at.x, at.y, at.z));
+    info.m_startWorldTransform = start;
     info.m_angularDamping = 0.9999f;
     chassis = std::make_unique<btRigidBody>(info);
     chassis->setActivationState(DISABLE_DEACTIVATION);
@@ -246,8 +284,28 @@ struct BulletDrive {
   void Step() {
     float speed = chassis->getLinearVelocity().length();
     vehicle->applyEngineForce(speed < 12 ? 2500 / 0.3f : 0, 1);
-    vehicle->setSteeringValue(-10 * 3.14159265f / 180, 0);
+    vehicle->setSteeringValue(line.empty() ? -10 * 3.14159265f / 180 : Steer(), 0);
     world.stepSimulation(0.02f, 0, 0.02f);
+  }
+  float Steer() {
+    const btVector3 p = chassis->getCenterOfMassPosition();
+    auto flat = [&](const Vec3& q) { return btVector3(q.x - p.x(), 0, q.z - p.z()); };
+    while (next < line.size() && flat(line[next].position).length() < 8) ++next;
+    if (next >= line.size() || p.y() < line[std::min(next, line.size() - 1)].position.y - 5) {
+      // At the end of the line or off the road: back to the start.
+      chassis->setWorldTransform(start);
+      chassis->setInterpolationWorldTransform(start);
+      chassis->setLinearVelocity(btVector3(0, 0, 0));
+      chassis->setAngularVelocity(btVector3(0, 0, 0));
+      vehicle->resetSuspension();
+      next = 0;
+      return 0;
+    }
+    const btVector3 to = flat(line[next].position);
+    const btVector3 forward = chassis->getWorldTransform().getBasis().getColumn(2);
+    const float error = std::atan2(to.x(), to.z()) - std::atan2(forward.x(), forward.z());
+    const float wrapped = std::atan2(std::sin(error), std::cos(error));
+    return -std::clamp(wrapped, -0.5f, 0.5f);  // negative turns this vehicle towards +x
   }
   float Height() const { return chassis->getCenterOfMassPosition().y(); }
 };
@@ -296,6 +354,63 @@ BENCHMARK(BM_LargeCourseSideBySide)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// The shipped course with the most collision boxes, ours driven by the autopilot along its line
+// (merged colliders, the physics step with the drive step and the autopilot's input), Bullet's
+// vehicle following the same line beside it; both start again from the start near the end.
+void BM_ShippedCourseSideBySide(benchmark::State& state) {
+  std::string error;
+  auto content = LoadGameContent(error);
+  if (!content) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const Course* busiest = nullptr;
+  size_t most = 0;
+  for (const Course& c : content->courses.all()) {
+    if (!c.finish) continue;
+    size_t n = c.pieces.size();
+    for (const CourseTrack& t : c.tracks) n += CourseBuilder::TrackPieces(t).size();
+    if (n > most) {
+      most = n;
+      busiest = &c;
+    }
+  }
+  if (!busiest) {
+    state.SkipWithError("no course with a finish");
+    return;
+  }
+  OurDrive ours(*busiest, true, true, true);
+  BulletDrive theirs(*busiest, true);
+  constexpr int kBlock = 100;
+  std::vector<double> oursUs, theirsUs;
+  oursUs.reserve(1 << 16);
+  theirsUs.reserve(1 << 16);
+  auto time = [](auto& drive) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBlock; ++i) drive.Step();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / kBlock;
+  };
+  for (auto _ : state) {
+    double a = time(ours);
+    double b = time(theirs);
+    oursUs.push_back(a);
+    theirsUs.push_back(b);
+    state.SetIterationTime((a + b) * kBlock * 1e-6);
+  }
+  auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  const double a = median(oursUs), b = median(theirsUs);
+  state.counters["ours_us"] = a;
+  state.counters["bullet_vehicle_us"] = b;
+  state.counters["ratio"] = a / b;
+  state.counters["pieces"] = static_cast<double>(theirs.boxes.size());
+  state.counters["progress_m"] = ours.pilot ? ours.pilot->Progress() : 0;
+  state.SetLabel(busiest->id);
+}
+BENCHMARK(BM_ShippedCourseSideBySide)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------- a whole course by the autopilot
 
