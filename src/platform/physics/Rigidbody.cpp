@@ -411,6 +411,14 @@ void PhysicsWorld::Impl::RebuildMass(Rigidbody::Impl* b) {
     body.setMassProps(0, btVector3(0, 0, 0));
     body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                            btCollisionObject::CF_KINEMATIC_OBJECT);
+    // With no collider of its own there is nothing for it to meet: asleep, Bullet leaves its
+    // bounds, its velocity and the broadphase alone every step (a rider's parts, whose colliders
+    // are on only after a crash). It wakes when a collider joins it.
+    // Woken, it starts from where it is: Bullet worked out no velocity while it slept, and its
+    // last pose before that would read as a jump.
+    if (!b->children.empty() && body.getActivationState() == ISLAND_SLEEPING)
+      body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.forceActivationState(b->children.empty() ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
   } else {
     float mass = b->rb->mass();
     body.setMassProps(mass, CompoundInertia(*b, mass));
