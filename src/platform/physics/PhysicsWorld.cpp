@@ -291,6 +291,16 @@ void PhysicsWorld::Impl::SetDamping(Rigidbody::Impl* b) {
 }
 
 void PhysicsWorld::Impl::SyncIn(Rigidbody::Impl* b) {
+  // A kinematic body with nothing on it sleeps (RebuildMass): it has nothing to place in Bullet,
+  // and a move asked of it moves its transform. The first step after a collider joins it finds
+  // it moved since, and places it there.
+  if (b->addedKinematic && b->children.empty() && b->followers.empty()) {
+    Transform& t = b->rb->transform();
+    if (b->movePositionPending) t.SetPosition(b->movePosition);
+    if (b->moveRotationPending) t.SetRotation(b->moveRotation.Normalized());
+    b->movePositionPending = b->moveRotationPending = false;
+    return;
+  }
   Rigidbody& rb = *b->rb;
   btRigidBody& body = *b->body;
   Transform& t = rb.transform();
