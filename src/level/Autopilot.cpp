@@ -69,7 +69,11 @@ void Autopilot::Prepare() {
 Vec3 Autopilot::PointAt(float s) const {
   const size_t n = line.size();
   if (s >= arc_[n - 1]) {
-    const Vec3 dir = Flat(line[n - 1].position - line[n - 2].position).Normalized();
+    // Along the last stretch of some length: the finish can sit a hair from a point of the line,
+    // and a segment of millimetres points anywhere.
+    size_t from = n - 2;
+    while (from > 0 && arc_[n - 1] - arc_[from] < 2) --from;
+    const Vec3 dir = Flat(line[n - 1].position - line[from].position).Normalized();
     return line[n - 1].position + dir * (s - arc_[n - 1]);
   }
   size_t i = segment;

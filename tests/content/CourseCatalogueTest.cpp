@@ -30,6 +30,7 @@ TEST(CourseCatalogueTest, AGoodCourseReadsAsWritten) {
   auto c = CourseCatalogue::LoadCourseFromString(kCourse, "hills/level-01.json", error);
   ASSERT_TRUE(c) << error;
   EXPECT_EQ(c->id, "level-01");
+  EXPECT_EQ(c->name, "Sample Run");
   ASSERT_EQ(c->pieces.size(), 5u);
   const CoursePiece& road = c->pieces[1];
   EXPECT_EQ(road.kind, PieceKind::Road);
@@ -100,6 +101,15 @@ TEST(CourseCatalogueTest, BadCoursesNameFilePathAndReason) {
        R"("mover": {})", R"($.pieces[3].mover: expected "rotate", "move" or both)"},
       {"no pieces", R"("pieces": [)", R"("pieces": [], "unused": [)",
        "$.pieces: expected at least one piece, found none"},
+      {"a level without a name", R"("name": "Sample Run",)", "", "$.name: required field is missing"},
+      {"an empty name", R"("name": "Sample Run")", R"("name": "")",
+       R"($.name: expected a name of 1 to 32 characters that does not start or end with a space, found "")"},
+      {"a name with a trailing space", R"("name": "Sample Run")", R"("name": "Sample Run ")",
+       R"($.name: expected a name of 1 to 32 characters that does not start or end with a space, found "Sample Run ")"},
+      {"a name too long for the panel", R"("name": "Sample Run")", R"("name": "The Long Winding Road Over The Hills")",
+       R"($.name: expected a name of 1 to 32 characters that does not start or end with a space, found "The Long Winding Road Over The Hills")"},
+      {"a name that is not text", R"("name": "Sample Run")", R"("name": 7)",
+       "$.name: expected a string, found 7"},
       {"no start", R"("start": {"position": [0, 0.1, 2]},)", "", "$.start: required field is missing"},
       {"a level without a finish", R"("finish": {"position": [0, 1, 98], "size": [10, 3, 1]},)", "",
        "$.finish: required field is missing"},

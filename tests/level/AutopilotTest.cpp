@@ -3,6 +3,7 @@
 // what it writes, replayed as a player's input with it switched off, drives the very same run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -58,20 +59,35 @@ struct CourseRun {
   Vec3 Position() const { return car.root->transform.position(); }
 };
 
+// Every tag the vehicle's body meets, trigger or solid: a run on the line meets only the road,
+// coins, the checkpoint, jump ramps and the finish.
+class TagProbe : public Component {
+  SW_COMPONENT(TagProbe)
+ public:
+  std::vector<std::string> met;
+  void OnTriggerEnter(Collider& other) override { met.push_back(other.gameObject().tag); }
+  void OnCollisionEnter(const Collision& c) override { met.push_back(c.tag()); }
+  bool Met(const std::string& tag) const { return std::find(met.begin(), met.end(), tag) != met.end(); }
+};
+
 struct CourseCase {
-  const char* id;
+  int level;  // from 0
   int category;
 };
 
 class AutopilotCourseTest : public testing::TestWithParam<CourseCase> {};
 
 TEST_P(AutopilotCourseTest, ReachesTheFinishWithinThreeTimesTheTargetOnTheRoad) {
-  CourseRun run(GetParam().id, GetParam().category);
+  char id[16];
+  std::snprintf(id, sizeof id, "level-%02d", GetParam().level + 1);
+  CourseRun run(id, GetParam().category);
   ASSERT_TRUE(run.course && run.course->finish && run.course->level);
+  ASSERT_EQ(run.course->level->LevelNoValue, GetParam().level);
   std::string error;
   ASSERT_TRUE(Autopilot::Switch(*run.e, true, error)) << error;
   Autopilot* pilot = Autopilot::Find(*run.e);
   ASSERT_NE(pilot, nullptr);
+  auto* probe = run.car.root->AddComponent<TagProbe>();
 
   // The finish is crossed when the root goes from its near side to its far side within its face.
   const CourseBox& finish = *run.course->finish;
@@ -88,6 +104,9 @@ TEST_P(AutopilotCourseTest, ReachesTheFinishWithinThreeTimesTheTargetOnTheRoad) 
     lowest = std::min(lowest, p.y - pilot->PointAt(pilot->Progress()).y);
     ASSERT_GT(p.y - pilot->PointAt(pilot->Progress()).y, -kFallLimit)
         << "off the road at " << p.x << " " << p.y << " " << p.z << " after " << f / 60.0f << " s";
+    ASSERT_FALSE(probe->Met("Ground")) << "on the ground at " << p.x << " " << p.y << " " << p.z;
+    ASSERT_FALSE(probe->Met("Obstacle")) << "hit an obstacle at " << p.x << " " << p.y << " " << p.z << " after "
+                                         << f / 60.0f << " s";
     const Vec3 now = local(p);
     if (before.z < 0 && now.z >= 0 && std::fabs(now.x) <= finish.size.x / 2 && std::fabs(now.y) <= finish.size.y)
       finishedAt = f + 1;
@@ -95,23 +114,28 @@ TEST_P(AutopilotCourseTest, ReachesTheFinishWithinThreeTimesTheTargetOnTheRoad) 
   }
   ASSERT_GE(finishedAt, 0) << "not at the finish after " << limit << " s; reached "
                            << pilot->Progress() << " m of the line";
+  // The referee's finish: the trigger tagged "Complete" was entered.
+  run.e.Frames(2);
+  EXPECT_TRUE(probe->Met("Complete"));
   EXPECT_FALSE(run.car.control->crash) << "the rider came off on the way";
   std::printf("[ autopilot ] %s, category %d: finish after %.2f s (target %.0f s), lowest root %.2f m over the road\n",
-              GetParam().id, GetParam().category, finishedAt / 60.0, static_cast<double>(run.course->level->BestTimeValue),
+              id, GetParam().category, finishedAt / 60.0, static_cast<double>(run.course->level->BestTimeValue),
               static_cast<double>(lowest));
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedCourses, AutopilotCourseTest,
-                         testing::Values(CourseCase{"level-01", 1}, CourseCase{"level-02", 1},
-                                         CourseCase{"level-03", 1}, CourseCase{"level-01", 2},
-                                         CourseCase{"level-02", 2}, CourseCase{"level-03", 2},
-                                         CourseCase{"level-01", 3}, CourseCase{"level-02", 3},
-                                         CourseCase{"level-03", 3}),
+std::vector<CourseCase> AllLevels() {
+  std::vector<CourseCase> cases;
+  for (int category = 1; category <= 3; ++category)
+    for (int level = 0; level < 30; ++level) cases.push_back({level, category});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedCourses, AutopilotCourseTest, testing::ValuesIn(AllLevels()),
                          [](const testing::TestParamInfo<CourseCase>& info) {
-                           std::string name = info.param.id;
-                           for (char& c : name)
-                             if (c == '-') c = '_';
-                           return name + "_c" + std::to_string(info.param.category) + "n1";
+                           char name[32];
+                           std::snprintf(name, sizeof name, "level_%02d_c%dn1", info.param.level + 1,
+                                         info.param.category);
+                           return std::string(name);
                          });
 
 // The line runs on the road's top from the start to the finish's middle, a point every 5 m or
