@@ -55,31 +55,33 @@ COURSES = [
     ("Sky Bridge", 10, "S80 B70-90/12 S40 J8-3 S70 N40/5 S50"),
     ("Switchback", 11, "S80 C50+90 S50 C50-90 S60 C50+90 S60 L40-3 S80"),
     ("The Climb", 10, "S60 L50+5 S40 L50+5 S40 C60-60 S40 L60-6 S50 C60+60 S80"),
-    ("Gate Run", 10, "S60 G80 C60+90 S40 G60 C60-45 S60 W60 S60"),
-    ("Leap of Faith", 10, "S100 J8-2 S80 C70+90 S60 J10-2 S90"),
-    ("Banked Bend", 9.5, "S70 B80+120/10 S50 B80-120/10 S60 L40+3 S60"),
-    ("Narrow Ledge", 9, "S60 N60/6 C60+60 S40 N80/5.5 S50 C50-90 S70"),
-    ("Wall Street", 9, "S60 W100 C60-90 S50 W80 C50+60 S40 G60 S60"),
-    ("Spin Cycle", 9, "S70 R80 C60+90 S50 J9-2 S80 R60 S50"),
-    ("Canyon Hop", 9, "S60 J10-2 S80 L40+4 S20 J10-3 S80 C60-90 S40 N50/5.5 S50"),
-    ("Windmill Row", 8.5, "S60 X80 C50+90 S40 X80 C60-60 S60"),
-    ("Spiral", 9, "S50 B90+180/12 S40 B90-180/12 S60"),
-    ("Sliding Doors", 8.5, "S60 M80 C50-90 S50 M60 S20 J10-2 S80"),
-    ("High Wire", 8.5, "S50 N80/5 C50+60 N60/5 S40 J9-2 S80 N50/4.8 S50"),
-    ("Serpent", 8, "S50 C40+90 C40-90 C40+90 C40-90 S50 R60 S50"),
-    ("Crosswind", 8, "S60 X60 B70+90/10 S40 M60 C50-90 S40 J10-2 S80"),
-    ("Double Drop", 8, "S60 J10-2 S80 J10-3 S80 C60+90 S40 G60 S40"),
-    ("Gauntlet", 8, "S50 W60 R60 M60 C50+90 S40 X60 S60"),
-    ("Stairway", 8, "S50 L40+4 S30 L40+4 S30 L40+4 C60-90 S40 J10-4 S80 L50-4 S50"),
-    ("Corkscrew", 7.5, "S40 B70+150/12 S30 B70-150/12 S40 R60 S50"),
-    ("Night Express", 7.5, "S150 C90+45 S120 M60 S100 C90-45 S120"),
-    ("Twin Blades", 7.5, "S50 Rb60 C50-90 S40 Xb60 S40 J10-2 S80"),
-    ("Razor's Edge", 7.5, "S50 N70/4.6 C50+90 N60/4.6 S40 M60 N50/4.5 S60"),
-    ("Rollercoaster", 7.5, "S50 L50+4 L50-4 L50+4 L50-4 C60+90 S20 J10-3 S80 X60 S50"),
-    ("Clockwork", 7, "S50 Rb60 Mb60 Xb60 C50-90 S40 Rb60 S60"),
-    ("Thunder Road", 7, "S120 J10-2 S90 B90+90/10 S100 Mb60 S120 J10-2 S90"),
-    ("Last Orbit", 7, "S50 B80+180/12 S40 Xb60 B80-180/12 S40 Rb60 S20 J10-3 S80"),
-    ("Storm Summit", 7, "S60 Mb60 Rb60 S20 J10-2 S80 Xb60 C50+90 N60/4.5 S30 Gb60 S40 Rb60 S20 J10-3 S90"),
+    ("Gate Run", 10, "S60 G80 C60+90 S40 G60 C60-45 S60 W60 C60+45 S60"),
+    ("Leap of Faith", 10, "S100 J8-2 S80 C70+90 S60 J10-2 S90 C60-60 S60"),
+    ("Banked Bend", 9.5, "S70 B80+120/10 S50 B80-120/10 S60 L40+3 S60 C60+60 S60"),
+    ("Narrow Ledge", 9, "S60 N60/6 C60+60 S40 N80/5.5 S50 C50-90 S50 N60/5.5 S60"),
+    ("Wall Street", 9, "S60 W100 C60-90 S50 W80 C50+60 S40 G60 S40 W60 S50"),
+    ("Spin Cycle", 9, "S70 R80 C60+90 S50 J9-2 S80 R60 C60-60 S40 R60 S50"),
+    ("Canyon Hop", 9, "S60 J10-2 S80 L40+4 S20 J10-3 S80 C60-90 S40 N50/5.5 S40 J10-2 S80"),
+    ("Windmill Row", 8.5, "S60 X80 C50+90 S40 X80 C60-60 S60 X60 B70+90/10 S60"),
+    ("Spiral", 9, "S50 B90+180/12 S40 B90-180/12 S60 L40+4 S40 B60+90/10 S60"),
+    ("Sliding Doors", 8.5, "S60 M80 C50-90 S50 M60 S20 J10-2 S80 C60+60 S40 M60 S50"),
+    ("High Wire", 8.5, "S50 N80/5 C50+60 N60/5 S40 J9-2 S80 N50/4.8 S40 C50-90 N60/5 S50"),
+    ("Serpent", 8, "S50 C40+90 C40-90 C40+90 C40-90 S50 R60 S40 C40-90 C40+90 S40 X60 S50"),
+    ("Crosswind", 8, "S60 X60 B70+90/10 S40 M60 C50-90 S40 J10-2 S80 X60 B70-90/10 S60"),
+    ("Double Drop", 8, "S60 J10-2 S80 J10-3 S80 C60+90 S40 G60 S40 J10-2 S80 W60 S50"),
+    ("Gauntlet", 8, "S50 W60 R60 M60 C50+90 S40 X60 S40 G60 C50-60 S40 M60 S50"),
+    ("Stairway", 8, "S50 L40+4 S30 L40+4 S30 L40+4 C60-90 S40 J10-4 S80 L50-4 S40 R60 C60+90 S40 L40-4 S60"),
+    ("Corkscrew", 7.5, "S40 B70+150/12 S30 B70-150/12 S40 R60 S40 B70+150/12 S40 X60 S50"),
+    ("Night Express", 7.5, "S150 C90+45 S120 M60 S100 C90-45 S120 J10-2 S100 C90+45 S100"),
+    ("Twin Blades", 7.5, "S50 Rb60 C50-90 S40 Xb60 S40 J10-2 S80 Rb60 C60+90 S40 Xb60 S60"),
+    ("Razor's Edge", 7.5, "S50 N70/4.6 C50+90 N60/4.6 S40 M60 N50/4.5 S40 C50-60 N80/4.5 S40 Mb60 S60"),
+    ("Rollercoaster", 7.5, "S50 L50+4 L50-4 L50+4 L50-4 C60+90 S20 J10-3 S80 X60 S40 L50+4 L50-4 Rb60 S50"),
+    ("Clockwork", 7, "S50 Rb60 Mb60 Xb60 C50-90 S40 Rb60 S40 Mb60 C50+90 S40 Xb60 Rb60 S60"),
+    ("Thunder Road", 7, "S120 J10-2 S90 B90+90/10 S100 Mb60 S120 J10-2 S90 B90-90/10 S80 Rb60 S100"),
+    ("Last Orbit", 7, "S50 B80+180/12 S40 Xb60 B80-180/12 S40 Rb60 S20 J10-3 S80 Mb60 B80+90/12 S40 Xb60 S60"),
+    ("Storm Summit", 7,
+     "S60 Mb60 Rb60 S20 J10-2 S80 Xb60 C50+90 N60/4.5 S30 Gb60 S40 Rb60 S20 J10-3 S90 Mb60 C50-90 N60/4.5 S40 "
+     "Xb60 Rb60 S60"),
 ]
 
 OBSTACLE_COLOR = [0.85, 0.2, 0.12]
@@ -356,6 +358,14 @@ def build(number, name, width, layout):
     mid = min(mids, key=lambda st: abs(st[0] - finish_s / 2))
     fin = lay.at(finish_s)
 
+    # The road never runs into itself: parts far apart along it are far apart on the map too.
+    sparse = lay.stations[::3]
+    for i, a in enumerate(sparse):
+        for b in sparse[i + 1:]:
+            if b[0] - a[0] > 80 and abs(a[1][1] - b[1][1]) < 8:
+                d = math.hypot(a[1][0] - b[1][0], a[1][2] - b[1][2])
+                assert d > width + 8, (name, "road meets itself", a[0], b[0], d)
+
     xs = [st[1][0] for st in lay.stations]
     zs = [st[1][2] for st in lay.stations]
     ys = [st[1][1] for st in lay.stations]
@@ -379,7 +389,7 @@ def build(number, name, width, layout):
         else:
             v = 24
         estimate += seg["length"] / v
-    best_time = 5 * math.ceil((estimate * 1.25 + 4) / 5)
+    best_time = 5 * math.ceil((estimate * 1.3 + 5) / 5)
     w2 = width + 4
     course = {
         "name": name,

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <fstream>
 
 #include "content/CourseCatalogue.h"
@@ -225,6 +228,37 @@ TEST(ShippedCoursesTest, TheDriveTestRoadIsACourseWithDecorativeCoins) {
   EXPECT_EQ(c->coins.size(), 8u);
   EXPECT_EQ(c->lamps.size(), 16u);
   EXPECT_FALSE(c->level);
+}
+
+// The level map's thirty courses: levels 0 to 29, each named for the map and distinct, each with
+// at least its coin target to collect, and the levels' values rising with their number.
+TEST(ShippedCoursesTest, ThirtyNamedLevelsWithTheirCoinsAndRisingValues) {
+  const CourseCatalogue& courses = test::Content().courses;
+  ASSERT_EQ(courses.LevelCount(), 30);
+  std::set<std::string> names;
+  const LevelValues* before = nullptr;
+  for (int n = 0; n < 30; ++n) {
+    const Course* c = courses.Level(n);
+    ASSERT_NE(c, nullptr) << n;
+    SCOPED_TRACE(c->id);
+    char id[16];
+    std::snprintf(id, sizeof id, "level-%02d", n + 1);
+    EXPECT_EQ(c->id, id);
+    ASSERT_TRUE(c->level);
+    EXPECT_EQ(c->level->LevelNoValue, n);
+    EXPECT_FALSE(c->name.empty());
+    EXPECT_TRUE(names.insert(c->name).second) << c->name << " names two levels";
+    EXPECT_FALSE(c->coinsAreProps);
+    EXPECT_GE(static_cast<int>(c->coins.size()), c->level->CoinsValue);
+    EXPECT_TRUE(c->checkpoint && c->finish);
+    EXPECT_FALSE(c->lamps.empty());
+    if (before) {
+      EXPECT_GT(c->level->CoinsValue, before->CoinsValue);
+      EXPECT_GT(c->level->BonusValue, before->BonusValue);
+      EXPECT_GT(c->level->SuccessValue, before->SuccessValue);
+    }
+    before = &*c->level;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -59,15 +61,19 @@ struct CourseRun {
   Vec3 Position() const { return car.root->transform.position(); }
 };
 
-// Every tag the vehicle's body meets, trigger or solid: a run on the line meets only the road,
-// coins, the checkpoint, jump ramps and the finish.
+// Everything the vehicle meets, trigger or solid, by tag: a run on the line meets only the road,
+// coins, the checkpoint, jump ramps and the finish. Each of the vehicle's colliders hears a
+// trigger, so things are counted once each.
 class TagProbe : public Component {
   SW_COMPONENT(TagProbe)
  public:
-  std::vector<std::string> met;
-  void OnTriggerEnter(Collider& other) override { met.push_back(other.gameObject().tag); }
-  void OnCollisionEnter(const Collision& c) override { met.push_back(c.tag()); }
-  bool Met(const std::string& tag) const { return std::find(met.begin(), met.end(), tag) != met.end(); }
+  std::set<std::pair<std::string, const GameObject*>> met;
+  void OnTriggerEnter(Collider& other) override { met.insert({other.gameObject().tag, &other.gameObject()}); }
+  void OnCollisionEnter(const Collision& c) override { met.insert({c.tag(), c.gameObject}); }
+  bool Met(const std::string& tag) const { return Count(tag) > 0; }
+  int Count(const std::string& tag) const {
+    return static_cast<int>(std::count_if(met.begin(), met.end(), [&](const auto& m) { return m.first == tag; }));
+  }
 };
 
 struct CourseCase {
@@ -78,7 +84,7 @@ struct CourseCase {
 class AutopilotCourseTest : public testing::TestWithParam<CourseCase> {};
 
 TEST_P(AutopilotCourseTest, ReachesTheFinishWithinThreeTimesTheTargetOnTheRoad) {
-  char id[16];
+  char id[24];
   std::snprintf(id, sizeof id, "level-%02d", GetParam().level + 1);
   CourseRun run(id, GetParam().category);
   ASSERT_TRUE(run.course && run.course->finish && run.course->level);
@@ -118,9 +124,17 @@ TEST_P(AutopilotCourseTest, ReachesTheFinishWithinThreeTimesTheTargetOnTheRoad) 
   run.e.Frames(2);
   EXPECT_TRUE(probe->Met("Complete"));
   EXPECT_FALSE(run.car.control->crash) << "the rider came off on the way";
-  std::printf("[ autopilot ] %s, category %d: finish after %.2f s (target %.0f s), lowest root %.2f m over the road\n",
+  // On the way it passed the checkpoint, took off from every jump ramp and, on the line the
+  // coins lie along, picked up at least the level's target.
+  int ramps = 0;
+  for (const CoursePiece& p : run.course->pieces) ramps += p.jump ? 1 : 0;
+  EXPECT_TRUE(probe->Met("SavePoint"));
+  EXPECT_EQ(probe->Count("Jump"), ramps);
+  EXPECT_GE(probe->Count("Coins"), run.course->level->CoinsValue);
+  std::printf("[ autopilot ] %s, category %d: finish after %.2f s (target %.0f s), coins %d of %zu, "
+              "lowest root %.2f m over the road\n",
               id, GetParam().category, finishedAt / 60.0, static_cast<double>(run.course->level->BestTimeValue),
-              static_cast<double>(lowest));
+              probe->Count("Coins"), run.course->coins.size(), static_cast<double>(lowest));
 }
 
 std::vector<CourseCase> AllLevels() {
