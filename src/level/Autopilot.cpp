@@ -123,6 +123,23 @@ void Autopilot::Update() {
       bestT = u;
     }
   }
+  // Far from every one of them the vehicle was put somewhere else (the reset button, a
+  // checkpoint restart): find it again on the whole line.
+  if (best > kLost * kLost) {
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      const Vec3 a = Flat(line[i].position), ab = Flat(line[i + 1].position) - a;
+      const float len2 = ab.SqrLength();
+      const float u = len2 > 0 ? std::clamp(Vec3::Dot(Flat(pos) - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+      // Height counts here: a line can pass under itself.
+      const Vec3 on = line[i].position + (line[i + 1].position - line[i].position) * u;
+      const float d = (Flat(pos) - (a + ab * u)).SqrLength() + (pos.y - on.y) * (pos.y - on.y);
+      if (d < best) {
+        best = d;
+        bestSeg = i;
+        bestT = u;
+      }
+    }
+  }
   segment = bestSeg;
   progress_ = arc_[segment] + (arc_[segment + 1] - arc_[segment]) * bestT;
 

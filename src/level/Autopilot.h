@@ -24,6 +24,7 @@ class Autopilot : public Component {
   static constexpr float kSideAcceleration = 7;  // m/s², what a curve may ask of the tyres
   static constexpr float kBraking = 5;           // m/s², what it counts on when slowing for one
   static constexpr float kGapRunUp = 60;         // m before a gap from which it goes flat out
+  static constexpr float kLost = 12;             // m off the line ahead: the vehicle was moved
 
   std::vector<RacePoint> line;
 
@@ -33,7 +34,9 @@ class Autopilot : public Component {
   bool handbrake = false;
   bool boost = false;
   float wantedSpeed = 0;  // m/s
-  size_t segment = 0;     // the line's segment the vehicle is on; it only goes forward
+  // The line's segment the vehicle is on: it goes forward only, unless the vehicle is put back
+  // (more than kLost from the next few segments), when it is found again on the whole line.
+  size_t segment = 0;
 
   // Switches the current scene's autopilot on (on its own object, with the line of the course on
   // "StartPoint") or off, releasing what it held. False with the reason when it cannot drive.

@@ -196,6 +196,34 @@ TEST(AutopilotTest, RacingLineFollowsTheRoadToTheFinishAndMarksItsGaps) {
             CourseBuilder::RacingLineOf(*run.course).size());
 }
 
+// Put back on the start by the reset button halfway through, it finds its place on the line
+// again and drives on to the finish.
+TEST(AutopilotTest, PutBackOnTheStartItDrivesOnFromThere) {
+  CourseRun run("level-02");
+  std::string error;
+  ASSERT_TRUE(Autopilot::Switch(*run.e, true, error)) << error;
+  Autopilot* pilot = Autopilot::Find(*run.e);
+  ASSERT_NE(pilot, nullptr);
+  run.e.Frames(15 * 60);
+  const float reached = pilot->Progress();
+  ASSERT_GT(reached, 200);  // past the first curve
+  run.car.control->resetCarPosition();
+  run.e.Frames(2);
+  EXPECT_LT(pilot->Progress(), 10);
+  float lineEnd = 0;
+  for (size_t i = 1; i < pilot->line.size(); ++i) {
+    const Vec3 d = pilot->line[i].position - pilot->line[i - 1].position;
+    lineEnd += std::sqrt(d.x * d.x + d.z * d.z);
+  }
+  const int frames = static_cast<int>(3 * run.course->level->BestTimeValue * 60);
+  int f = 0;
+  for (; f < frames && pilot->Progress() < lineEnd - 0.5f; ++f) {
+    run.e.Frames(1);
+    ASSERT_GT(run.Position().y - pilot->PointAt(pilot->Progress()).y, -kFallLimit) << "off the road after " << f / 60.0f;
+  }
+  EXPECT_LT(f, frames) << "reached " << pilot->Progress() << " of " << lineEnd << " m";
+}
+
 struct Written {
   float throttle, steering;
   bool handbrake, boost;
