@@ -21,11 +21,14 @@ Tokens (lengths in metres, turns in degrees, + to the right):
     W80 G80     straight with walls on alternate road edges / with gates over the road
     R80 X80     straight with bars spinning flat beside the lane / spinning upright beside it
     M80         straight with blocks sliding in from beyond the edge to the lane and back
+    K60         straight with sweepers: blocks sliding slowly right across the road and back
     a "b" after an obstacle token (Rb60) puts its obstacles on both sides at once.
 
-Every obstacle, still or moving, keeps clear of a lane LANE metres either side of the racing
-line, through its whole motion: a driver who stays on the line never meets one, and one who
-strays is hit. The script checks that, and that every jump can be cleared from a slow run-up.
+Every obstacle but the sweepers keeps clear of a lane LANE metres either side of the racing
+line through its whole motion: a driver who stays on the line never meets one, and one who
+strays is hit. A sweeper crosses the line and must be timed: it leaves the lane free for most of
+its slow swing, and the autopilot waits for it. The script checks the lane, that every jump can
+be cleared from a slow run-up, and that no sweeper stands where a jump's run-up needs speed.
 """
 
 import json
@@ -70,18 +73,18 @@ COURSES = [
     ("Crosswind", 8, "S60 X60 B70+90/10 S40 M60 C50-90 S40 J10-2 S80 X60 B70-90/10 S60"),
     ("Double Drop", 8, "S60 J10-2 S80 J10-3 S80 C60+90 S40 G60 S40 J10-2 S80 W60 S50"),
     ("Gauntlet", 8, "S50 W60 R60 M60 C50+90 S40 X60 S40 G60 C50-60 S40 M60 S50"),
-    ("Stairway", 8, "S50 L40+4 S30 L40+4 S30 L40+4 C60-90 S40 J10-4 S80 L50-4 S40 R60 C60+90 S40 L40-4 S60"),
-    ("Corkscrew", 7.5, "S40 B70+150/12 S30 B70-150/12 S40 R60 S40 B70+150/12 S40 X60 S50"),
-    ("Night Express", 7.5, "S150 C90+45 S120 M60 S100 C90-45 S120 J10-2 S100 C90+45 S100"),
+    ("Stairway", 8, "S50 L40+4 S30 L40+4 S30 L40+4 C60-90 S40 J10-4 S80 L50-4 S40 R60 C60+90 S40 K60 L40-4 S60"),
+    ("Corkscrew", 7.5, "S40 B70+150/12 S30 B70-150/12 S40 R60 S40 K60 B70+150/12 S40 X60 S50"),
+    ("Night Express", 7.5, "S150 C90+45 S120 M60 S100 K60 C90-45 S120 J10-2 S100 C90+45 S100"),
     ("Twin Blades", 7.5, "S50 Rb60 C50-90 S40 Xb60 S40 J10-2 S80 Rb60 C60+90 S40 Xb60 S60"),
-    ("Razor's Edge", 7.5, "S50 N70/4.6 C50+90 N60/4.6 S40 M60 N50/4.5 S40 C50-60 N80/4.5 S40 Mb60 S60"),
-    ("Rollercoaster", 7.5, "S50 L50+4 L50-4 L50+4 L50-4 C60+90 S20 J10-3 S80 X60 S40 L50+4 L50-4 Rb60 S50"),
-    ("Clockwork", 7, "S50 Rb60 Mb60 Xb60 C50-90 S40 Rb60 S40 Mb60 C50+90 S40 Xb60 Rb60 S60"),
-    ("Thunder Road", 7, "S120 J10-2 S90 B90+90/10 S100 Mb60 S120 J10-2 S90 B90-90/10 S80 Rb60 S100"),
-    ("Last Orbit", 7, "S50 B80+180/12 S40 Xb60 B80-180/12 S40 Rb60 S20 J10-3 S80 Mb60 B80+90/12 S40 Xb60 S60"),
+    ("Razor's Edge", 7.5, "S50 N70/4.6 C50+90 N60/4.6 S40 M60 N50/4.5 S40 K60 C50-60 N80/4.5 S40 Mb60 S60"),
+    ("Rollercoaster", 7.5, "S50 L50+4 L50-4 L50+4 L50-4 C60+90 S20 J10-3 S80 X60 S40 K60 L50+4 L50-4 Rb60 S50"),
+    ("Clockwork", 7, "S50 Rb60 Mb60 K60 Xb60 C50-90 S40 Rb60 S40 Mb60 C50+90 S40 Xb60 K60 Rb60 S60"),
+    ("Thunder Road", 7, "S120 J10-2 S90 B90+90/10 S100 Mb60 K60 S120 J10-2 S90 B90-90/10 S80 Rb60 S100"),
+    ("Last Orbit", 7, "S50 B80+180/12 S40 Xb60 B80-180/12 S40 Rb60 S20 J10-3 S80 Mb60 K60 B80+90/12 S40 Xb60 S60"),
     ("Storm Summit", 7,
-     "S60 Mb60 Rb60 S20 J10-2 S80 Xb60 C50+90 N60/4.5 S30 Gb60 S40 Rb60 S20 J10-3 S90 Mb60 C50-90 N60/4.5 S40 "
-     "Xb60 Rb60 S60"),
+     "S60 K60 Mb60 S40 Rb60 S20 J10-2 S80 Xb60 C50+90 N60/4.5 S30 Gb60 S40 Rb60 S20 J10-3 S90 Mb60 C50-90 N60/4.5 "
+     "S40 K60 Xb60 Rb60 S60"),
 ]
 
 OBSTACLE_COLOR = [0.85, 0.2, 0.12]
@@ -136,7 +139,7 @@ def parse(layout):
         elif kind == "J":
             segments.append(({"type": "straight", "length": KICKER}, ("kicker",)))
             segments.append(({"type": "gap", "length": length, "rise": signed}, ("gap",)))
-        elif kind in "WGRXM":
+        elif kind in "WGRXMK":
             segments.append(({"type": "straight", "length": length}, (kind, both)))
         else:
             raise ValueError("bad token " + token)
@@ -210,7 +213,7 @@ def obstacle_run(kind, both, run_from, run_to, origin, heading, width, pieces, o
     half = width / 2
     right = right_of(heading)
     number = 0
-    spacing = {"W": 14, "G": 20, "R": 16, "X": 16, "M": 15}[kind]
+    spacing = {"W": 14, "G": 20, "R": 16, "X": 16, "M": 15, "K": 30}[kind]
     d = 12.0
     while run_from + d < run_to - 8:
         centre = add(origin, ahead(heading, d))
@@ -252,6 +255,16 @@ def obstacle_run(kind, both, run_from, run_to, origin, heading, width, pieces, o
                 p["mover"] = {"rotate": {"axis": "Forward", "speed": 8 if side > 0 else -8}}
                 pieces.append(p)
                 out_clear.append(abs(x) - reach)
+            elif kind == "K":
+                # Across the whole road and a little beyond each edge, slowly (a swing of
+                # pi / speed seconds), resting long at each end.
+                size = [1.2, 1.3, 0.6]
+                edge = half + size[0] / 2 + 0.4
+                p = obstacle("Sweeper", add(add(centre, right, -edge), (0, 0.65, 0)), heading, size, GATE_COLOR)
+                p["mover"] = {"move": {"to": vec(add(add(centre, right, edge), (0, 0.65, 0))),
+                                       "speed": 0.28 + 0.05 * (number % 3)}}
+                pieces.append(p)
+                break  # one a row, whichever side
             elif kind == "M":
                 # A block that starts beyond the edge and slides in to the lane's edge and back.
                 size = [1.6, 1.4, 2.0]
@@ -297,10 +310,14 @@ def build(number, name, width, layout):
                  "jump": {"position": vec(add(add(lip, ahead(heading, -1.5)), (0, rise + 1, 0))),
                           "rotation": [0, r2(heading % 360), 0], "size": [width, 2.5, 1]}}
             pieces.append(p)
-        elif extra[0] in "WGRXM":
+        elif extra[0] in "WGRXMK":
             obstacle_run(extra[0], extra[1], s0, s1, origin, heading, width, pieces, clear)
     for c in clear:
         assert c >= LANE - 1e-6, (name, c)
+    sweeps = [(s0, s1) for _, s0, s1, _, _, extra in lay.spans if extra and extra[0] == "K"]
+    for k0, _ in kicker_spans:
+        for _, k1 in sweeps:
+            assert not (0 <= k0 - k1 < 100), (name, "a sweeper in a jump's run-up")
     for seg, extra in segments:
         if seg["type"] == "gap":
             assert clears_jump(seg["length"], -seg["rise"]), (name, seg)
@@ -336,7 +353,7 @@ def build(number, name, width, layout):
     assert len(coins) >= coin_target, (name, len(coins))
 
     # Street lamps every 36 m on alternate edges, on the road's edge, not among obstacles.
-    busy = [(s0, s1) for _, s0, s1, _, _, extra in lay.spans if extra and extra[0] in "WGRXM"]
+    busy = [(s0, s1) for _, s0, s1, _, _, extra in lay.spans if extra and extra[0] in "WGRXMK"]
     lamps = []
     k = 0
     s = 36.0
@@ -384,6 +401,9 @@ def build(number, name, width, layout):
             v = min(22, math.sqrt(7 * radius))
         elif seg["type"] == "bridge":
             v = 18
+        elif extra and extra[0] == "K":
+            v = 10
+            estimate += (math.pi / 0.33 / 2) * math.ceil((seg["length"] - 20) / 30)  # waits for sweepers
         elif extra and extra[0] in "WGRXM":
             v = 18
         else:

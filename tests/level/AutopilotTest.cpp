@@ -1,6 +1,8 @@
-// The autopilot drives the shipped courses with each category's first vehicle through the input
-// alone: it reaches the finish within three times the target time without leaving the road, and
-// what it writes, replayed as a player's input with it switched off, drives the very same run.
+// The autopilot drives the thirty level courses with each category's first vehicle through the
+// input alone: it reaches the finish within three times the target time without touching the
+// ground or an obstacle, through the checkpoint, off every jump ramp and past the sweepers it has
+// to wait for; and what it writes, replayed as a player's input with it switched off, drives the
+// very same run.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // The obstacles of the level courses, still or moving, keep out of a lane either side of the
 // racing line through their whole motion, yet stand on the road: a driver who keeps to the line
-// never has to time one, and one who strays from it is hit.
+// never has to time one, and one who strays from it is hit. The sweepers alone cross the line,
+// slowly, leaving it free most of their swing: those are timed (the autopilot waits for them).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,7 +60,7 @@ float DistanceTo(const Footprint& f, const Vec3& centre, float heading, const Ve
 TEST(LevelCoursesTest, ObstaclesKeepTheLaneOfTheRacingLineFreeAndStandOnTheRoad) {
   const GameContent& content = test::Content();
   ASSERT_EQ(content.courses.LevelCount(), 30);
-  int obstacles = 0, moving = 0;
+  int obstacles = 0, moving = 0, sweepers = 0;
   for (int level = 0; level < content.courses.LevelCount(); ++level) {
     const Course& course = *content.courses.Level(level);
     SCOPED_TRACE(course.id);
@@ -72,32 +73,46 @@ TEST(LevelCoursesTest, ObstaclesKeepTheLaneOfTheRacingLineFreeAndStandOnTheRoad)
       ASSERT_EQ(p.box.rotation.x, 0);  // the footprints below hold for pieces turned about y only
       ASSERT_EQ(p.box.rotation.z, 0);
       const Footprint f = FootprintOf(p);
-      // Through its whole swing between its own place and its mover's end.
+      // Through its whole swing between its own place and its mover's end, evenly in time.
+      const bool sweeper = p.name == "Sweeper";
       std::vector<Vec3> places;
-      const int n = p.mover && p.mover->move ? 20 : 0;
-      for (int k = 0; k <= n; ++k)
-        places.push_back(n ? p.box.position + (p.mover->moveTo - p.box.position) * (static_cast<float>(k) / n)
-                           : p.box.position);
+      const int n = p.mover && p.mover->move ? 40 : 1;
+      for (int k = 0; k < n; ++k) {
+        const float f = (std::sin(6.2831853f * static_cast<float>(k) / n) + 1) / 2;
+        places.push_back(n > 1 ? p.box.position + (p.mover->moveTo - p.box.position) * f : p.box.position);
+      }
       float nearest = 1e9f;  // to the line where the obstacle is low enough to meet a vehicle
       float roadHalfWidth = 0;
-      for (size_t i = 0; i + 1 < line.size(); ++i) {
-        if (line[i].gapAhead) continue;
-        const Vec3 a = line[i].position, b = line[i + 1].position;
-        if (std::hypot(a.x - p.box.position.x, a.z - p.box.position.z) > 40) continue;
-        const int steps = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.z - a.z) / 0.25f));
-        for (int k = 0; k <= steps; ++k) {
-          const Vec3 q = a + (b - a) * (static_cast<float>(k) / steps);
-          for (const Vec3& c : places) {
+      int clearPlaces = 0;
+      for (const Vec3& c : places) {
+        float here = 1e9f;
+        for (size_t i = 0; i + 1 < line.size(); ++i) {
+          if (line[i].gapAhead) continue;
+          const Vec3 a = line[i].position, b = line[i + 1].position;
+          if (std::hypot(a.x - c.x, a.z - c.z) > 40) continue;
+          const int steps = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.z - a.z) / 0.25f));
+          for (int k = 0; k <= steps; ++k) {
+            const Vec3 q = a + (b - a) * (static_cast<float>(k) / steps);
             if (c.y - f.lowest - q.y >= kOverhead) continue;
             const float d = DistanceTo(f, c, p.box.rotation.y, q);
-            EXPECT_GE(d, kLane) << p.name << " at " << c.x << " " << c.y << " " << c.z << " comes within " << d
-                                << " m of the line";
+            here = std::min(here, d);
             if (d < nearest) {
               nearest = d;
               roadHalfWidth = line[i].width / 2;
             }
           }
         }
+        if (!sweeper) {
+          EXPECT_GE(here, kLane) << p.name << " at " << c.x << " " << c.y << " " << c.z << " comes within " << here
+                                 << " m of the line";
+        }
+        clearPlaces += here >= kLane ? 1 : 0;
+      }
+      if (sweeper) {
+        ++sweepers;
+        EXPECT_LT(nearest, 0.1f) << "a sweeper at " << p.box.position.x << " " << p.box.position.z << " misses the line";
+        EXPECT_GE(clearPlaces * 2, n) << "a sweeper at " << p.box.position.x << " " << p.box.position.z
+                                      << " leaves the lane free for less than half its swing";
       }
       // Overhead bars aside, every obstacle reaches onto the road it guards.
       if (nearest < 1e9f) {
@@ -108,6 +123,7 @@ TEST(LevelCoursesTest, ObstaclesKeepTheLaneOfTheRacingLineFreeAndStandOnTheRoad)
   // The later levels have plenty of both kinds.
   EXPECT_GT(obstacles, 200);
   EXPECT_GT(moving, 100);
+  EXPECT_GT(sweepers, 10);
 }
 
 }  // namespace
