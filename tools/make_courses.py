@@ -209,7 +209,7 @@ class Layout:
 
 
 def obstacle_run(kind, both, run_from, run_to, origin, heading, width, pieces, out_clear):
-    """Still or moving obstacles along a straight from arc run_from to run_to, all clear of the lane."""
+    """Obstacles along a straight from arc run_from to run_to: all but the sweepers clear of the lane."""
     half = width / 2
     right = right_of(heading)
     number = 0

@@ -22,6 +22,14 @@ constexpr float kTimeSlack = 0.2f;  // s either side of each moment
 // from the weakest vehicle's pull away to more than the strongest's.
 constexpr float kWays[] = {-2, 0, 3, 4.5f, 6.5f, 9};
 
+// How long the obstacle takes to come back to where it is (the longer of its turn and swing).
+float CycleOf(const MoverRotator& m) {
+  float cycle = 0;
+  if (m.isMovable && m.endPos && m.moveSpeed > 0) cycle = 3.14159265f / m.moveSpeed;
+  if (m.isRotate && m.rotateSpeed != 0) cycle = std::max(cycle, 36.0f / std::fabs(m.rotateSpeed));
+  return std::min(cycle, 60.0f);
+}
+
 }  // namespace
 
 Autopilot* Autopilot::Find(Engine& engine) {
@@ -54,14 +62,6 @@ bool Autopilot::Switch(Engine& engine, bool on, std::string& error) {
   Autopilot* pilot = go->AddComponent<Autopilot>();
   pilot->line = course->points;
   return true;
-}
-
-// How long the obstacle takes to come back to where it is (the longer of its turn and swing).
-float CycleOf(const MoverRotator& m) {
-  float cycle = 0;
-  if (m.isMovable && m.endPos && m.moveSpeed > 0) cycle = 3.14159265f / m.moveSpeed;
-  if (m.isRotate && m.rotateSpeed != 0) cycle = std::max(cycle, 36.0f / std::fabs(m.rotateSpeed));
-  return std::min(cycle, 60.0f);
 }
 
 void Autopilot::FindHazards() {
