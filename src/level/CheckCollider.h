@@ -41,6 +41,12 @@ class CheckCollider : public Component {
   GameObject* StarFill = nullptr;  // with an Image whose fill shows the star value
   Text* Time1 = nullptr;           // results panel: the run's time
 
+  // Headlights of the vehicles of categories 1, 2 and 3, index = vehicle number - 1; the HUD's
+  // headlight button switches the player's.
+  std::vector<GameObject*> CarHead = std::vector<GameObject*>(10, nullptr);
+  std::vector<GameObject*> Car2Head = std::vector<GameObject*>(10, nullptr);
+  std::vector<GameObject*> Car3Head = std::vector<GameObject*>(10, nullptr);
+
   // The star value of a finish whose clock showed `secondsCount` seconds within its minute:
   // 1.0 from 10 s, 0.7 from 5 s, else 0.3. Whole minutes do not count.
   static float StarValue(float secondsCount);
