@@ -12,7 +12,10 @@
 #include "core/SaveKeys.h"
 #include "core/SceneNames.h"
 #include "level/CheckCollider.h"
+#include "level/DriveControls.h"
+#include "level/LevelLighting.h"
 #include "level/UIData.h"
+#include "platform/anim/Animator.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/EngineFixture.h"
 #include "platform/store/SaveStore.h"
@@ -136,7 +139,110 @@ struct RefereeScene {
     referee->Star3 = stars[2];
     referee->StarFill = &starFill->gameObject();
     referee->Time1 = time1;
+    BuildSettingsAndLighting(en);
   }
+
+  // ---- the HUD's settings panel, steering chooser and lighting
+  struct HudSettings {
+    GameObject* popUpBg = nullptr;
+    GameObject* settingsBg = nullptr;
+    GameObject* chooser = nullptr;
+    GameObject* previews[4] = {};
+    Text* layoutName = nullptr;
+    Slider* volume = nullptr;
+    AudioSource* sources[3] = {};  // steering A, steering B, the car
+    DriveControls* controls = nullptr;
+    LevelLightingParts lighting;
+    Light* lamp = nullptr;  // the course's one street lamp
+    GameObject* dayBtn = nullptr;
+    GameObject* nightBtn = nullptr;
+    GameObject* flashBtn = nullptr;
+    Animator* flashAnimator = nullptr;
+    GameObject* flashText = nullptr;
+    GameObject* heads[3][2] = {};  // headlights of vehicles 1 and 2 of each category
+  } settings;
+
+  void BuildSettingsAndLighting(Engine& en) {
+    HudSettings& k = settings;
+    GameObject* canvas = en.Find("Canvas");
+    auto hidden = [&](const std::string& name, Transform* parent) {
+      GameObject* go = en.CreateObject(name, parent);
+      go->SetActive(false);
+      return go;
+    };
+    k.popUpBg = hidden("PopUpBg", &canvas->transform);
+    k.settingsBg = hidden("SettingsBg", &canvas->transform);
+    k.chooser = hidden("StearingBg", &canvas->transform);
+    const char* letters[] = {"A", "B", "C", "D"};
+    Text* names[4];
+    for (int i = 0; i < 4; ++i) {
+      k.previews[i] = hidden(std::string("Stearing") + letters[i], &k.chooser->transform);
+      names[i] = en.CreateObject(std::string("Stearing") + letters[i] + "txt", &k.chooser->transform)->AddComponent<Text>();
+      names[i]->text = std::string("STEERING ") + letters[i];
+    }
+    k.layoutName = en.CreateObject("StearingTextABCD", &k.chooser->transform)->AddComponent<Text>();
+    k.volume = en.CreateObject("VolumeSlider", &k.settingsBg->transform)->AddComponent<Slider>();
+    k.volume->onValueChanged.emplace_back(&hud->gameObject(), "UIData", "onVolumeChange");
+    const char* sourceNames[] = {"SteeringSound", "SteeringBSound", "CarSound"};
+    for (int i = 0; i < 3; ++i) k.sources[i] = en.CreateObject(sourceNames[i])->AddComponent<AudioSource>();
+    k.controls = BuildDriveControls(en);
+    hud->PopUpBg = k.popUpBg;
+    hud->SettingsBg = k.settingsBg;
+    hud->StearingBg = k.chooser;
+    hud->StearingA = k.previews[0];
+    hud->StearingB = k.previews[1];
+    hud->StearingC = k.previews[2];
+    hud->StearingD = k.previews[3];
+    hud->StearingAtxt = names[0];
+    hud->StearingBtxt = names[1];
+    hud->StearingCtxt = names[2];
+    hud->StearingDtxt = names[3];
+    hud->StearingTextABCD = k.layoutName;
+    hud->VolumeSlider = &k.volume->gameObject();
+    hud->StearingAVol = &k.sources[0]->gameObject();
+    hud->StearingBVol = &k.sources[1]->gameObject();
+    hud->CarVol = &k.sources[2]->gameObject();
+
+    // A course of one lamp and a finish, lit as a level is.
+    k.lamp = en.CreateObject("Lamp")->AddComponent<Light>();
+    k.lamp->SetEnabled(false);
+    Course course;
+    course.finish = CourseBox{{0, 1, 200}, {}, {12, 4, 2}};
+    BuiltCourse built;
+    built.lamps = {k.lamp};
+    k.lighting = LevelLighting::Build(en, course, built);
+    LevelLighting::Connect(*hud, k.lighting);
+    hud->DestLight = nullptr;  // the HUD finds it by its tag
+    k.dayBtn = hidden("DayModeBtn", &uiAll->transform);
+    k.nightBtn = hidden("NightModeBtn", &uiAll->transform);
+    k.flashBtn = hidden("FlashLightBtn", &uiAll->transform);
+    k.flashAnimator = k.flashBtn->AddComponent<Animator>();
+    k.flashAnimator->SetEnabled(false);
+    k.flashText = hidden("FlashText", &uiAll->transform);
+    hud->DayModeBtn = k.dayBtn;
+    hud->NightModeBtn = k.nightBtn;
+    hud->FlashLightBtn = k.flashBtn;
+    hud->FlashText = k.flashText;
+    std::vector<GameObject*>* heads[] = {&referee->CarHead, &referee->Car2Head, &referee->Car3Head};
+    for (int type = 0; type < 3; ++type)
+      for (int car = 0; car < 2; ++car) {
+        GameObject* head = hidden("Head" + std::to_string(type + 1) + "." + std::to_string(car + 1), &body->transform());
+        (*heads[type])[car] = head;
+        k.heads[type][car] = head;
+      }
+  }
+  // The headlight objects shown, as "type.car" names ("" for none).
+  std::string HeadsShown() const {
+    std::string s;
+    for (const auto& type : settings.heads)
+      for (GameObject* head : type)
+        if (head->activeSelf()) {
+          if (!s.empty()) s += ' ';
+          s += head->name.substr(4);
+        }
+    return s;
+  }
+  // ---- end of the HUD's settings and lighting
 
   int StarsShown() const {
     int n = 0;
