@@ -7,6 +7,7 @@
 // "NightMode" and comes back without fading when the next level starts.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/SaveKeys.h"
 #include "level/CheckCollider.h"
@@ -67,8 +68,8 @@ constexpr FadeRow kDayRise[] = {{"Ambi2", 0.5f, 0.5f, 0.1f}, {"Ambi3", 0, 1.0f, 
 
 // The channel a callback fades, the index of the object its tweens run on. The night and day
 // callbacks of a channel, and the rise after the day switch, share one.
+constexpr const char* kChannels[] = {"DR", "DG", "DB", "AR", "SR", "SG", "SB", "SA", "SE"};
 int ChannelOf(const char* callback) {
-  static constexpr const char* kChannels[] = {"DR", "DG", "DB", "AR", "SR", "SG", "SB", "SA", "SE"};
   if (std::strcmp(callback, "Ambi") == 0) return 3;
   if (std::strcmp(callback, "Ambi2") == 0) return 7;
   if (std::strcmp(callback, "Ambi3") == 0) return 8;
@@ -146,46 +147,40 @@ void UIData::NAB(float v) {
 // The sky's tint channels take the other two from the ambient equator colour, not from the
 // tint: each callback sets the whole tint.
 namespace {
-Material* Sky(Engine& e, const RenderSettings** settings) {
+// The current sky's tint: `make` gets the ambient equator colour.
+template <class F>
+void SetTint(Engine& e, F make) {
   RenderSettings* r = RenderSettings::Find(e);
-  *settings = r;
-  return r ? r->skybox.get() : nullptr;
+  if (r && r->skybox) r->skybox->SetColor("_Tint", make(r->ambientEquatorColor));
 }
 }  // namespace
 
 void UIData::NSR(float v) {
-  const RenderSettings* r;
-  if (Material* sky = Sky(engine(), &r)) sky->SetColor("_Tint", {v, r->ambientEquatorColor.g, r->ambientEquatorColor.b, 1});
+  SetTint(engine(), [v](const Color& q) { return Color{v, q.g, q.b, 1}; });
 }
 void UIData::NSG(float v) {
-  const RenderSettings* r;
-  if (Material* sky = Sky(engine(), &r)) sky->SetColor("_Tint", {r->ambientEquatorColor.r, v, r->ambientEquatorColor.b, 1});
+  SetTint(engine(), [v](const Color& q) { return Color{q.r, v, q.b, 1}; });
 }
 void UIData::NSB(float v) {
-  const RenderSettings* r;
-  if (Material* sky = Sky(engine(), &r)) sky->SetColor("_Tint", {r->ambientEquatorColor.r, r->ambientEquatorColor.g, v, 1});
+  SetTint(engine(), [v](const Color& q) { return Color{q.r, q.g, v, 1}; });
 }
 void UIData::NSA(float v) {
-  const RenderSettings* r;
-  if (Material* sky = Sky(engine(), &r)) {
-    const Color& q = r->ambientEquatorColor;
-    sky->SetColor("_Tint", {q.r, q.g, q.b, v});
-  }
-}
-void UIData::NSE(float v) {
-  const RenderSettings* r;
-  if (Material* sky = Sky(engine(), &r)) sky->SetFloat("_Exposure", v);
+  SetTint(engine(), [v](const Color& q) { return Color{q.r, q.g, q.b, v}; });
 }
 void UIData::Ambi2(float v) {
-  const RenderSettings* r;
-  if (Material* sky = Sky(engine(), &r)) sky->SetColor("_Tint", {v, v, v, 1});
+  SetTint(engine(), [v](const Color&) { return Color{v, v, v, 1}; });
+}
+void UIData::NSE(float v) {
+  RenderSettings* r = RenderSettings::Find(engine());
+  if (r && r->skybox) r->skybox->SetFloat("_Exposure", v);
 }
 
 // ---- fades
 
 GameObject* UIData::FadeHost(const char* callback) {
-  GameObject*& host = fadeHosts_[ChannelOf(callback)];
-  if (!host || host->destroyed()) host = engine().CreateObject("Fade", &transform());
+  const int channel = ChannelOf(callback);
+  GameObject*& host = fadeHosts_[channel];
+  if (!host || host->destroyed()) host = engine().CreateObject(std::string("Fade.") + kChannels[channel], &transform());
   return host;
 }
 
