@@ -13,6 +13,7 @@ void UIData::DeclareOperations(OperationTable<UIData>& t) {
   t.Add("Retry", &UIData::Retry);
   t.Add("Home", &UIData::Home);
   t.Add("SetTimeScale", &UIData::SetTimeScale);
+  DeclareCheckpointOperations(t);
 }
 
 void UIData::Awake() {

@@ -59,6 +59,16 @@ class UIData : public Component {
  private:
   void Click() const;
   AudioSource* source_ = nullptr;
+
+  // Checkpoint restarts (UIDataCheckpoint.cpp): the checkpoint panel's two buttons, and the
+  // results showcase object that the referee shows and the wheel dresser reads.
+ public:
+  GameObject* LCcars = nullptr;
+  // The coin holders' restart compares the balance with this and charges nothing.
+  static constexpr int32_t kReplayCoins = 100;
+  void FreeOnVideoReplay();
+  void FreeOn100CoinsReplay();
+  static void DeclareCheckpointOperations(OperationTable<UIData>& t);
 };
 
 }  // namespace sw
