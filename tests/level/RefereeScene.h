@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/SaveKeys.h"
 #include "core/SceneNames.h"
@@ -272,6 +273,18 @@ struct RefereeScene {
     e.services.ads.Init("0123abcd", error);
     e.services.ads.SetSeconds(0);
     e.services.ads.SetFill(fill);
+  }
+  // A declared operation without arguments called by name on the class's instance (or its only
+  // live component), as the panels' buttons call it.
+  static bool CallByName(Engine& en, const std::string& cls, const std::string& op) {
+    std::vector<Component*> found;
+    en.FindComponentsByClass(cls, found);
+    if (found.empty()) return false;
+    Component* target = found[0]->Type().instance ? found[0]->Type().instance() : found[0];
+    const OperationInfo* info = target ? target->Type().Find(op) : nullptr;
+    if (!info || info->argType != ArgType::None) return false;
+    info->call(*target, {});
+    return true;
   }
   // ---- end of the rules of a run
 };
