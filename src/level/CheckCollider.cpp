@@ -370,7 +370,9 @@ void CheckCollider::Coin(int n) {
 
 void CheckCollider::Medals(int n) { SetText(Bonus, std::to_string(n)); }
 
-void CheckCollider::TotalC(int n) { SetText(TotalEarned, std::to_string(n)); }
+// Scaled by the rewards already paid, so a doubled reward taken while the total still counts up
+// is not overwritten by the count.
+void CheckCollider::TotalC(int n) { SetText(TotalEarned, std::to_string(static_cast<int64_t>(n) * (1 + rewards_))); }
 
 void CheckCollider::CoinStopSound() {
   if (UIData* hud = UIData::instance)

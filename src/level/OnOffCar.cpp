@@ -41,6 +41,9 @@ void OnOffCar::Start() {
   GameObject* containers[] = {CARSOBJ1, CARSOBJ2, CARSOBJ3};
   for (int c = 1; c <= 3; ++c)
     if (containers[c - 1]) containers[c - 1]->SetActive(c == category);
+  // Nothing else in the level paints or sizes the car: it is done here, once it is on.
+  CheckColorFuncMain();
+  Scaling();
 }
 
 void OnOffCar::Paint(GameObject& model, const Color& paint) {

@@ -1,6 +1,7 @@
-// Shows the vehicle chosen in the garage in the driving scene: switches its model and its
-// category's container on ("CarType" and the category's selection key), paints it with its
-// stored paint and gives it its display scale.
+// Shows the vehicle chosen in the garage in the driving scene: when it starts it switches its
+// model and its category's container on ("CarType" and the category's selection key), then paints
+// it with its stored paint (CheckColorFuncMain) and gives MainCarObj its display scale (Scaling);
+// both stay callable by name.
 //
 // The arrays hold the models the scene has, element n - 1 for vehicle n; our scenes build only
 // the chosen vehicle in code, so they may fill just that element. Painting reaches the model's

@@ -15,7 +15,9 @@ void RestartAtCheckpoint(Engine& e) {
   SaveStore& store = e.store();
   const int32_t coins = store.GetInt(keys::CoinsCollected);
   if (coins >= 2) store.SetInt(keys::CoinsCollected, coins - 2);
-  // The load happens at the end of the frame, after the key is stored.
+  // The load happens at the end of the frame, after the key is stored; like every way out of a
+  // level it leaves at normal speed.
+  e.time().SetTimeScale(1);
   e.LoadScene(e.activeSceneName());
   store.SetInt(keys::GivenMoneyForReplay, 1);
 }

@@ -195,11 +195,10 @@ TEST(CarPresentationTest, TheStoredPaintReachesTheBuiltVehiclesPaintSlot) {
     const Color factory = part->color;
     MaterialPtr paint;
     if (c.drawn) {
-      paint = MakeMaterial(factory, "Paint");
+      paint = MakeMaterial(factory, "Paint");  // as the scene's meshes are attached when it is built
       car.paintPart->AddComponent<MeshRenderer>()->material = paint;
     }
-    cars->CheckColorFuncMain();
-    cars->Scaling();
+    e.Frames(1);  // OnOffCar starts: the model on, painted and sized
     const Color want = c.painted ? stored : factory;
     EXPECT_FLOAT_EQ(part->color.r, want.r);
     EXPECT_FLOAT_EQ(part->color.g, want.g);
