@@ -37,7 +37,7 @@ struct Showroom {
   CarTiersOn* tiers = nullptr;
 
   Showroom(std::string_view scene, bool wheelsOn, bool showcaseUp) {
-    e->RegisterScene(std::string(scene), [&](Engine& en) {
+    e->RegisterScene(std::string(scene), [this, wheelsOn, showcaseUp](Engine& en) {
       auto* hud = en.CreateObject("UIData")->AddComponent<UIData>();
       showcase = en.CreateObject("LCcars");
       showcase->SetActive(showcaseUp);
