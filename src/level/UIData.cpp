@@ -22,6 +22,7 @@ void UIData::DeclareOperations(OperationTable<UIData>& t) {
   t.Add("onVolumeChange", &UIData::onVolumeChange);
   t.Add("SettingsBtns", &UIData::SettingsBtns);
   DeclareLighting(t);
+  DeclareCheckpointOperations(t);
 }
 
 namespace {

@@ -168,6 +168,16 @@ class UIData : public Component {
   // one of its kind on the same object, so the nine fades of a switch need nine objects, and a
   // new switch then takes over each channel from the last one.
   std::array<GameObject*, 9> fadeHosts_{};
+
+  // Checkpoint restarts (UIDataCheckpoint.cpp): the checkpoint panel's two buttons, and the
+  // results showcase object that the referee shows and the wheel dresser reads.
+ public:
+  GameObject* LCcars = nullptr;
+  // The coin holders' restart compares the balance with this and charges nothing.
+  static constexpr int32_t kReplayCoins = 100;
+  void FreeOnVideoReplay();
+  void FreeOn100CoinsReplay();
+  static void DeclareCheckpointOperations(OperationTable<UIData>& t);
 };
 
 }  // namespace sw

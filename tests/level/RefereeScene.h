@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/SaveKeys.h"
 #include "core/SceneNames.h"
@@ -16,6 +18,10 @@
 #include "level/LevelLighting.h"
 #include "level/UIData.h"
 #include "platform/anim/Animator.h"
+#include "level/CheckWheelCollider.h"
+#include "level/SavePointCube.h"
+#include "platform/kit/KitCamera.h"
+#include "platform/kit/KitCarController.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/EngineFixture.h"
 #include "platform/store/SaveStore.h"
@@ -140,6 +146,7 @@ struct RefereeScene {
     referee->StarFill = &starFill->gameObject();
     referee->Time1 = time1;
     BuildSettingsAndLighting(en);
+    if (extend) extend(en, *this);
   }
 
   // ---- the HUD's settings panel, steering chooser and lighting
@@ -250,6 +257,141 @@ struct RefereeScene {
     return n;
   }
   bool MusicMuted() { return e->Find("BgSound")->GetComponent<AudioSource>()->mute; }
+
+  // ---- The rules of a run: the wheel watcher, the results view and its offers, checkpoints.
+  // A scene made with a second argument (`WithRules`) runs it at the end of every build.
+  std::function<void(Engine&, RefereeScene&)> extend;
+  template <class F, class G>
+  RefereeScene(F setup, G extra) : extend(extra) {
+    setup(e->store());
+    e->RegisterScene(std::string(SceneNames::InGame), [this](Engine& en) { Build(en); });
+    e->RegisterScene(std::string(SceneNames::Upgrade), [](Engine& en) { en.CreateObject("Garage"); });
+    EXPECT_TRUE(e->LoadSceneNow(SceneNames::InGame));
+    Frames(1);
+  }
+
+  GameObject* road = nullptr;  // under the wheel: switched off, the wheel is in the air
+  WheelCollider* wheel = nullptr;
+  CheckWheelCollider* watcher = nullptr;
+  KitCarController* kit = nullptr;
+  KitCamera* camera = nullptr;
+  GameObject* jumpEffect = nullptr;
+  GameObject* showcase = nullptr;  // UIData's LCcars
+  struct Results {
+    GameObject *dirLight, *timeImg, *coinImg, *medalImg, *totalImg, *cam3D, *car, *videoBtn, *playBtn, *nextBtn,
+        *x3Coins, *glow, *tip, *mainObj;
+    Text *coins, *bonus, *total;
+  } results{};
+  SavePointCube* savePoints = nullptr;
+
+  // The checkpoint marker of level i: at x = 10 i, turned i * 10 degrees.
+  static Vec3 MarkerPosition(int level) { return {10.0f * static_cast<float>(level), 5, 40}; }
+  static Vec3 MarkerAngles(int level) { return {0, 10.0f * static_cast<float>(level), 0}; }
+
+  static void WithRules(Engine& en, RefereeScene& s) {
+    // The body follows its transform: the wheel's suspension cannot lift it off the road.
+    s.body->SetKinematic(true);
+    s.road = en.CreateObject("Road");
+    s.road->tag = "street";
+    s.road->transform.localPosition = {0, 3.8f, 0};
+    s.road->AddComponent<BoxCollider>()->size = {400, 1, 400};
+    GameObject* wheelObject = en.CreateObject("WheelRL", &s.body->gameObject().transform);
+    wheelObject->transform.localPosition = {0, -0.3f, 0};
+    s.wheel = wheelObject->AddComponent<WheelCollider>();
+    s.wheel->radius = 0.3f;
+    s.wheel->suspensionDistance = 0.3f;
+    s.kit = s.body->gameObject().AddComponent<KitCarController>();
+    s.kit->motorInput = 1;
+    s.kit->steerInput = 0.5f;
+    s.camera = en.CreateObject("KitCamera")->AddComponent<KitCamera>();
+    s.camera->target = &s.body->gameObject().transform;
+    s.jumpEffect = en.CreateObject("ParticleOfJump");
+    s.hud->ParticleOfJump = s.jumpEffect;
+    GameObject* canvas = en.Find("Canvas");
+    auto panel = [&](const char* name, bool active = false) {
+      GameObject* go = en.CreateObject(name, &canvas->transform);
+      go->SetActive(active);
+      return go;
+    };
+    s.showcase = panel("LCcars");
+    s.hud->LCcars = s.showcase;
+    s.watcher = s.body->gameObject().AddComponent<CheckWheelCollider>();
+    s.watcher->UIAll = s.uiAll;
+    s.watcher->LevelFailUi = s.levelFail;
+    s.watcher->wheelCollider = s.wheel;
+
+    Results& r = s.results;
+    Transform& lc = s.levelComplete->transform;
+    auto inPanel = [&](const char* name) { return en.CreateObject(name, &lc); };
+    auto text = [&](const char* name) { return inPanel(name)->AddComponent<Text>(); };
+    r.dirLight = panel("DirLigLC");
+    r.timeImg = inPanel("TimeImg");
+    r.coinImg = inPanel("CoinImg");
+    r.medalImg = inPanel("MedalImg");
+    r.totalImg = inPanel("TotalImg");
+    r.coins = text("CoinsLC");
+    r.bonus = text("Bonus");
+    r.total = text("TotalEarned");
+    r.cam3D = panel("Cam3D");
+    r.car = panel("ResultsCar");
+    r.videoBtn = inPanel("VideoBtn");
+    r.playBtn = inPanel("PlayBtn");
+    r.playBtn->SetActive(false);
+    r.nextBtn = inPanel("NextBtn");
+    r.x3Coins = inPanel("X3Coins");
+    r.x3Coins->AddComponent<Animator>()->SetEnabled(false);
+    r.glow = inPanel("ImageParicle2X");
+    r.glow->SetActive(false);
+    r.tip = panel("Tip");
+    r.mainObj = inPanel("MainObj");
+    CheckCollider& c = *s.referee;
+    c.DirLigLC = r.dirLight;
+    c.TimeImg = r.timeImg;
+    c.CoinImg = r.coinImg;
+    c.MedalImg = r.medalImg;
+    c.TotalImg = r.totalImg;
+    c.Coins = r.coins;
+    c.Bonus = r.bonus;
+    c.TotalEarned = r.total;
+    c.Cam3D = r.cam3D;
+    c.Car = r.car;
+    c.VideoBtn = r.videoBtn;
+    c.PlayBtn = r.playBtn;
+    c.NextBtn = r.nextBtn;
+    c.X3Coins = r.x3Coins;
+    c.ImageParicle2X = r.glow;
+    c.Tip = r.tip;
+    c.MainObj = r.mainObj;
+
+    s.savePoints = en.CreateObject("SavePointCube")->AddComponent<SavePointCube>();
+    s.savePoints->Car = &s.body->gameObject();
+    for (int i = 0; i < SavePointCube::kLevels; ++i) {
+      GameObject* marker = en.CreateObject("Point" + std::to_string(i));
+      marker->transform.localPosition = MarkerPosition(i);
+      marker->transform.SetLocalEulerAngles(MarkerAngles(i));
+      s.savePoints->Point[static_cast<size_t>(i)] = marker;
+    }
+  }
+  // The rewarded-video stand-in started, with or without a video ready; a shown one closes at once.
+  void Ads(bool fill) {
+    std::string error;
+    e.services.ads.Init("0123abcd", error);
+    e.services.ads.SetSeconds(0);
+    e.services.ads.SetFill(fill);
+  }
+  // A declared operation without arguments called by name on the class's instance (or its only
+  // live component), as the panels' buttons call it.
+  static bool CallByName(Engine& en, const std::string& cls, const std::string& op) {
+    std::vector<Component*> found;
+    en.FindComponentsByClass(cls, found);
+    if (found.empty()) return false;
+    Component* target = found[0]->Type().instance ? found[0]->Type().instance() : found[0];
+    const OperationInfo* info = target ? target->Type().Find(op) : nullptr;
+    if (!info || info->argType != ArgType::None) return false;
+    info->call(*target, {});
+    return true;
+  }
+  // ---- end of the rules of a run
 };
 
 }  // namespace sw::test
