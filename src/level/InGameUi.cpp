@@ -109,7 +109,7 @@ class Builder {
     return &Img(name, parent, "RoundedRect", color, Mid(0, 0, w, h))->transform();
   }
   Text* Title(Slot slot, Transform* card, float cardHeight, Color color = kGold) {
-    return SlotLabel(slot, card, 46, Mid(0, cardHeight / 2 - 56, 600, 64), color);
+    return SlotLabel(slot, card, 46, Mid(0, cardHeight / 2 - 50, 600, 60), color);
   }
 
   // The button calls `cls.op` on `target`, when the class declares it; otherwise the pair is
@@ -165,13 +165,13 @@ void Builder::Hud(Transform* canvas) {
   out_.timerText = Label("timerText", clock, "00:0:0", 32, Stretch());
 
   // Top right: pause, the day/night switch and the headlights (these two show at night only).
-  out_.pauseButton = IconBtn("PauseBtn", root, At(kTopRight, {-24, -16, 0}, {64, 64, 0}), {0.1f, 0.12f, 0.18f, 0.8f}, "Pause");
+  out_.pauseButton = IconBtn("PauseBtn", root, At(kTopRight, {-24, -16, 0}, {56, 56, 0}), {0.1f, 0.12f, 0.18f, 0.8f}, "Pause");
   BindHud(out_.pauseButton, "Pause");
-  Button* night = SlotBtn("NightModeBtn", root, At(kTopRight, {-104, -16, 0}, {168, 56, 0}), kGlass, Slot::NightMode, 20);
+  Button* night = SlotBtn("NightModeBtn", root, At(kTopRight, {-96, -16, 0}, {168, 56, 0}), kGlass, Slot::NightMode, 20);
   BindHud(night, "NightMode");
-  Button* day = SlotBtn("DayModeBtn", root, At(kTopRight, {-104, -16, 0}, {168, 56, 0}), kGlass, Slot::DayMode, 20);
+  Button* day = SlotBtn("DayModeBtn", root, At(kTopRight, {-96, -16, 0}, {168, 56, 0}), kGlass, Slot::DayMode, 20);
   BindHud(day, "DayMode");
-  Button* head = SlotBtn("FlashLightBtn", root, At(kTopRight, {-288, -16, 0}, {168, 56, 0}), kGlass, Slot::HeadLight, 20);
+  Button* head = SlotBtn("FlashLightBtn", root, At(kTopRight, {-280, -16, 0}, {168, 56, 0}), kGlass, Slot::HeadLight, 20);
   BindHud(head, "LightOn");
   head->gameObject().AddComponent<Animator>()->SetEnabled(false);  // the hint's animation, off until asked
   out_.NightModeBtn = &night->gameObject();
@@ -370,7 +370,7 @@ void Builder::Results(Transform* canvas) {
   Title(Slot::LevelComplete, main, 580);
 
   // Three stars over their empty places, and the bar they fill.
-  const float starX[3] = {-120, 0, 120}, starY[3] = {150, 162, 150}, starSize[3] = {92, 112, 92};
+  const float starX[3] = {-112, 0, 112}, starY[3] = {140, 150, 140}, starSize[3] = {84, 100, 84};
   const char* starNames[3] = {"Star1", "Star2", "Star3"};
   for (int i = 0; i < 3; ++i) {
     const RectLayout r = Mid(starX[i], starY[i], starSize[i], starSize[i]);
