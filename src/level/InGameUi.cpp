@@ -193,6 +193,11 @@ void Builder::Hud(Transform* canvas) {
   if (t_.touch) {
     out_.controls = BuildDriveControls(e_);
     out_.controls->gameObject().transform.SetParent(root, false);
+    // The small wheel that opens the quick chooser sits a little lower, clear of the level pill.
+    if (Transform* opener = out_.controls->gameObject().transform.Find("ChooserOpen")) {
+      if (auto* i = opener->gameObject().GetComponent<Image>()) i->rect.anchoredPosition = {24, -84, 0};
+      if (auto* b = opener->gameObject().GetComponent<Button>()) b->rect.anchoredPosition = {24, -84, 0};
+    }
   }
 }
 

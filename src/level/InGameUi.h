@@ -5,7 +5,7 @@
 //
 // Laid out on the 1280x720 reference canvas: the HUD keeps to the top edge, clear of the driving
 // controls in the lower corners and the chooser's small wheel at the upper left; every panel is
-// a card in the middle over a dimmed scene, with buttons at least 64 pixels high for fingers.
+// a card in the middle over a dimmed scene, with buttons at least 56 pixels high for fingers.
 //
 // Buttons call operations by name (class and operation), resolved when the scene is built. A
 // button whose class does not declare its operation yet is left without that binding and the

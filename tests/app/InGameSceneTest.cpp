@@ -203,8 +203,7 @@ TEST(InGameScene, EveryButtonIsBoundToAnOperationItsClassDeclares) {
                                       << binding.operation << " does not resolve";
     const bool listed = std::any_of(std::begin(cases), std::end(cases),
                                     [&](const BindingCase& c) { return b->gameObject().name == c.button; });
-    EXPECT_TRUE(listed || b->gameObject().name.starts_with("Focus") ||
-                b->gameObject().Path().find("DriveControls") != std::string::npos)
+    EXPECT_TRUE(listed || b->gameObject().Path().find("DriveControls") != std::string::npos)
         << b->gameObject().Path() << " is not in the table";
   }
   if (!waiting.empty()) {
@@ -231,6 +230,8 @@ TEST(InGameScene, EnterAndThePadPressTheOpenPanelsFocusedButton) {
       {"PausePopUp", {"Focus Down", "Focus Down", "Submit"}, "SettingsPause"},
       {"LevelFail", {"left", "Submit"}, "HomeFail"},
       {"LevelComplete", {"Focus Left", "return"}, "RetryComp"},
+      // Past the tripled reward the showcase's hidden buttons are skipped: round to home.
+      {"LevelComplete", {"right", "right", "return"}, "HomeComplete"},
   };
   for (const EnterCase& c : cases) {
     SCOPED_TRACE(c.panel);
