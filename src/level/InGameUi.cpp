@@ -99,9 +99,12 @@ class Builder {
     Img((std::string(name) + "Icon").c_str(), &b->transform(), icon, kWhite, Stretch(rect.sizeDelta.y * 0.22f));
     return b;
   }
-  // A dimmed full-screen layer, switched off: the panels open over the scene on it.
+  // A dimmed full-screen layer, switched off: the panels open over the scene on it. It carries a
+  // button that does nothing, so a tap beside the panel's own buttons stops there instead of
+  // reaching a button under it (the pause menu's under the settings, the HUD's).
   GameObject* Layer(const char* name, Transform* parent, Color color = kDim) {
     Image* dim = Img(name, parent, "", color, Stretch());
+    dim->gameObject().AddComponent<Button>()->rect = dim->rect;
     dim->gameObject().SetActive(false);
     return &dim->gameObject();
   }

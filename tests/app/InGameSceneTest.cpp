@@ -201,9 +201,14 @@ TEST(InGameScene, EveryButtonIsBoundToAnOperationItsClassDeclares) {
     for (const Binding& binding : b->onClick)
       EXPECT_TRUE(binding.resolvedOp) << b->gameObject().Path() << " -> " << binding.component << "."
                                       << binding.operation << " does not resolve";
+    const std::string& name = b->gameObject().name;
     const bool listed = std::any_of(std::begin(cases), std::end(cases),
-                                    [&](const BindingCase& c) { return b->gameObject().name == c.button; });
-    EXPECT_TRUE(listed || b->gameObject().Path().find("DriveControls") != std::string::npos)
+                                    [&](const BindingCase& c) { return name == c.button; });
+    // The panels' backdrops stop taps and call nothing.
+    const bool backdrop = name == "PausePopUp" || name == "PopUpBg" || name == "LevelFail" ||
+                          name == "CheckPoint" || name == "LevelComplete";
+    EXPECT_TRUE(listed || (backdrop && b->onClick.empty()) ||
+                b->gameObject().Path().find("DriveControls") != std::string::npos)
         << b->gameObject().Path() << " is not in the table";
   }
   if (!waiting.empty()) {
