@@ -434,6 +434,7 @@ void Builder::Results(Transform* canvas) {
   BindReferee(home, "Home");
   BindReferee(retry, "RetryComp");
   BindReferee(next, "NextComp");
+  out_.NextBtn = &next->gameObject();
   BindReferee(triple, "GET3XCoins");
 
   // The showcase car's offer at the side, and the end-of-trial prompt over the panel.

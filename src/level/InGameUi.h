@@ -90,6 +90,7 @@ struct InGameUi {
   GameObject* LCcars = nullptr;          // the showcase offer
   GameObject* VideoBtn = nullptr;        // its buy button
   GameObject* PlayBtn = nullptr;         // the play button that replaces it
+  GameObject* NextBtn = nullptr;         // hidden when there is no next level
 
   std::vector<std::pair<Slot, Text*>> slots;  // the texts the localiser writes
 

@@ -9,16 +9,21 @@
 // number outside its category is the category's first vehicle, which every player owns. Each
 // is reported once.
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "core/ClipBank.h"
 #include "core/ParticlePresets.h"
 #include "core/SaveKeys.h"
 #include "core/SoundManager2.h"
+#include "level/CarTiersOn.h"
 #include "level/CheckCollider.h"
+#include "level/CheckWheelCollider.h"
 #include "level/CourseBuilder.h"
-#include "level/DriveTestLighting.h"
 #include "level/InGameUi.h"
+#include "level/LevelLighting.h"
+#include "level/OnOffCar.h"
+#include "level/SavePointCube.h"
 #include "level/UIData.h"
 #include "platform/store/SaveStore.h"
 #include "scenes/ModelMeshes.h"
@@ -66,19 +71,19 @@ Choice ChooseFromStore(Engine& e, const GameContent& content) {
   const int storedLevel = store.GetInt(keys::LevelToBeOpen);
   c.level = std::clamp(storedLevel, 0, std::max(levels - 1, 0));
   if (c.level != storedLevel)
-    e.log().WarnOnce("InGame.LevelToBeOpen", "LevelToBeOpen " + std::to_string(storedLevel) +
+    e.log().WarnOnce("InGame.LevelToBeOpen", "InGame: LevelToBeOpen " + std::to_string(storedLevel) +
                                                  " is not a level (0 to " + std::to_string(levels - 1) +
                                                  "): playing level " + std::to_string(c.level));
   const int storedType = store.GetInt(keys::CarType);
   c.category = storedType == 1 || storedType == 2 ? storedType : 3;
   if (storedType < 1 || storedType > 3)
-    e.log().WarnOnce("InGame.CarType", "CarType " + std::to_string(storedType) + " is not a category: driving category 3");
+    e.log().WarnOnce("InGame.CarType", "InGame: CarType " + std::to_string(storedType) + " is not a category: driving category 3");
   const std::string key = keys::CarSelected(c.category);
   const int storedNumber = store.GetInt(key);
   const int count = content.vehicles.CountIn(c.category);
   c.number = storedNumber >= 1 && storedNumber <= count ? storedNumber : 1;
   if (c.number != storedNumber)
-    e.log().WarnOnce("InGame." + key, key + " " + std::to_string(storedNumber) + " is not a vehicle of category " +
+    e.log().WarnOnce("InGame." + key, "InGame: " + key + " " + std::to_string(storedNumber) + " is not a vehicle of category " +
                                           std::to_string(c.category) + " (1 to " + std::to_string(count) +
                                           "): driving vehicle 1");
   return c;
@@ -160,9 +165,6 @@ void BuildInGame(Engine& e, const GameContent& content, const SceneOptions& opti
   GameObject* cam3D = Placeholder(e, "Cam3D");
   GameObject* showcaseCar = Placeholder(e, "Car");
   GameObject* dirLigLC = Placeholder(e, "DirLigLC");
-  (void)cam3D;
-  (void)showcaseCar;
-  (void)dirLigLC;
 
   hud->timerText = ui.timerText;
   hud->Coins = ui.Coins;
@@ -173,6 +175,25 @@ void BuildInGame(Engine& e, const GameContent& content, const SceneOptions& opti
   hud->PausePopUp = ui.PausePopUp;
   hud->CheckPoint = ui.CheckPoint;
   hud->ParticleOfJump = jump;
+  hud->PopUpBg = ui.PopUpBg;
+  hud->SettingsBg = ui.SettingsBg;
+  hud->StearingBg = ui.StearingBg;
+  hud->StearingA = ui.Stearing[0];
+  hud->StearingB = ui.Stearing[1];
+  hud->StearingC = ui.Stearing[2];
+  hud->StearingD = ui.Stearing[3];
+  hud->StearingTextABCD = ui.StearingTextABCD;
+  hud->StearingAtxt = ui.StearingTxt[0];
+  hud->StearingBtxt = ui.StearingTxt[1];
+  hud->StearingCtxt = ui.StearingTxt[2];
+  hud->StearingDtxt = ui.StearingTxt[3];
+  hud->driveControls = ui.controls;
+  hud->VolumeSlider = &ui.VolumeSlider->gameObject();
+  hud->DayModeBtn = ui.DayModeBtn;
+  hud->NightModeBtn = ui.NightModeBtn;
+  hud->FlashLightBtn = ui.FlashLightBtn;
+  hud->FlashText = ui.FlashText;
+  hud->LCcars = ui.LCcars;
 
   referee->LevelComplete = ui.LevelComplete;
   referee->LevelFail = ui.LevelFail;
@@ -184,9 +205,60 @@ void BuildInGame(Engine& e, const GameContent& content, const SceneOptions& opti
   referee->Star3 = ui.Star[2];
   referee->StarFill = &ui.StarFill->gameObject();
   referee->Time1 = ui.Time1;
+  referee->DirLigLC = dirLigLC;
+  referee->TimeImg = ui.TimeImg;
+  referee->CoinImg = ui.CoinImg;
+  referee->MedalImg = ui.MedalImg;
+  referee->TotalImg = ui.TotalImg;
+  referee->Coins = ui.coinsText;
+  referee->Bonus = ui.bonusText;
+  referee->TotalEarned = ui.totalText;
+  referee->Cam3D = cam3D;
+  referee->Car = showcaseCar;
+  referee->VideoBtn = ui.VideoBtn;
+  referee->PlayBtn = ui.PlayBtn;
+  referee->NextBtn = ui.NextBtn;
+  referee->X3Coins = ui.X3Coins;
+  referee->ImageParicle2X = ui.ImageParicle2X;
+  referee->Tip = ui.Tip;
+  referee->MainObj = ui.MainObj;
+  referee->SetPrices(content.vehicles);
+  // The headlights of the one vehicle built, at its place among its category's.
+  std::vector<GameObject*>& heads =
+      choice.category == 1 ? referee->CarHead : choice.category == 2 ? referee->Car2Head : referee->Car3Head;
+  if (heads.size() < static_cast<size_t>(choice.number)) heads.resize(static_cast<size_t>(choice.number), nullptr);
+  heads[static_cast<size_t>(choice.number - 1)] = parts.headlights;
 
-  DriveTestLighting* lighting = DriveTestLighting::Build(e, parts.headlights, built.lamps);
-  if (e.store().GetInt(keys::NightMode) == 1) lighting->Night();
+  // The wheel watcher takes the vehicle's rear wheel once the controller has made it.
+  auto* wheels = parts.root->AddComponent<CheckWheelCollider>();
+  wheels->UIAll = ui.UIAll;
+  wheels->LevelFailUi = ui.LevelFail;
+
+  // A checkpoint restart puts the vehicle on this level's marker.
+  auto* restart = e.CreateObject("SavePointCube")->AddComponent<SavePointCube>();
+  // One entry per level, so that it keeps a stored level within the levels as the scene did.
+  restart->Point.assign(static_cast<size_t>(content.courses.LevelCount()), nullptr);
+  if (built.checkpointMarker) restart->Point[static_cast<size_t>(choice.level)] = &built.checkpointMarker->gameObject();
+  restart->Car = parts.root;
+
+  // The one vehicle built stands at its place among its category's models and wheels.
+  auto* cars = e.CreateObject("OnOffCar")->AddComponent<OnOffCar>();
+  std::vector<GameObject*>& models = choice.category == 1 ? cars->Cars : choice.category == 2 ? cars->Cars2 : cars->Cars3;
+  if (models.size() < static_cast<size_t>(choice.number)) models.resize(static_cast<size_t>(choice.number), nullptr);
+  models[static_cast<size_t>(choice.number - 1)] = parts.root;
+  cars->MainCarObj = parts.mainBody ? &parts.mainBody->gameObject() : nullptr;
+  auto* tyres = e.CreateObject("CarTiersOn")->AddComponent<CarTiersOn>();
+  std::array<std::vector<GameObject*>*, 4> wheelLists =
+      choice.category == 1   ? std::array{&tyres->JeepFL, &tyres->JeepFR, &tyres->JeepRL, &tyres->JeepRR}
+      : choice.category == 2 ? std::array{&tyres->SportsFL, &tyres->SportsFR, &tyres->SportsRL, &tyres->SportsRR}
+                             : std::array{&tyres->SedanFL, &tyres->SedanFR, &tyres->SedanRL, &tyres->SedanRR};
+  for (size_t w = 0; w < 4; ++w) {
+    if (wheelLists[w]->size() < static_cast<size_t>(choice.number))
+      wheelLists[w]->resize(static_cast<size_t>(choice.number), nullptr);
+    (*wheelLists[w])[static_cast<size_t>(choice.number - 1)] = parts.sideWheels[w];
+  }
+
+  LevelLighting::Connect(*hud, LevelLighting::Build(e, *course, built));
   AttachModelMeshes(e);
 
   if (!ui.pending.empty()) {

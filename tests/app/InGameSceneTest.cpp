@@ -118,10 +118,10 @@ TEST(InGameScene, BuildsTheStoredLevelAndVehicleMappingStoredNumbersIntoRange) {
     EXPECT_EQ(s.GetFloat(keys::BestTime), values.BestTimeValue);
     EXPECT_EQ(g.Object("LevelNumberText")->GetComponent<Text>()->text, std::to_string(c.level + 1));
     EXPECT_EQ(g.Object("Coins")->GetComponent<Text>()->text, "0/" + std::to_string(values.CoinsValue));
-    // Each number mapped is reported once; numbers in range are not.
-    EXPECT_EQ(g.Warnings("LevelToBeOpen"), c.level != c.levelToBeOpen ? 1 : 0);
-    EXPECT_EQ(g.Warnings("CarType"), c.category != c.carType ? 1 : 0);
-    EXPECT_EQ(g.Warnings("is not a vehicle"), c.number != c.selection ? 1 : 0);
+    // The scene reports each number it mapped once; numbers in range are not reported.
+    EXPECT_EQ(g.Warnings("InGame: LevelToBeOpen"), c.level != c.levelToBeOpen ? 1 : 0);
+    EXPECT_EQ(g.Warnings("InGame: CarType"), c.category != c.carType ? 1 : 0);
+    EXPECT_EQ(g.Warnings("InGame: " + keys::CarSelected(c.category)), c.number != c.selection ? 1 : 0);
     // The store keeps what it had: nothing is rewritten behind the player's back.
     EXPECT_EQ(s.GetInt(keys::LevelToBeOpen), c.levelToBeOpen);
   }
