@@ -14,7 +14,7 @@ namespace sw {
 namespace {
 
 constexpr Color kDim{0, 0, 0, 0.55f};
-constexpr Color kCard{0.07f, 0.09f, 0.13f, 0.95f};
+constexpr Color kCard{0.07f, 0.09f, 0.13f, 1};
 constexpr Color kGlass{0.06f, 0.08f, 0.12f, 0.62f};
 constexpr Color kWell{0.02f, 0.03f, 0.05f, 0.9f};
 constexpr Color kGreen{0.15f, 0.6f, 0.3f, 1};

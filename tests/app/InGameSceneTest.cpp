@@ -308,7 +308,11 @@ TEST(InGameSceneConsole, PauseAndPlayByCallAndEscapeAndEnterByKey) {
       "call UIData.Play\nexpect timescale 1\nexpect active PausePopUp false\nexpect active UIAll true\n"
       "key down escape\nframes 1\nkey up escape\nframes 1\nexpect timescale 0\nexpect active PausePopUp true\n"
       "key down return\nframes 1\nkey up return\nframes 1\nexpect timescale 1\nexpect active PausePopUp false\n"
-      "press PauseBtn\nexpect timescale 0\npress Resume\nexpect timescale 1\n");
+      "press PauseBtn\nexpect timescale 0\npress Resume\nexpect timescale 1\n"
+      // A tap on the settings panel where the pause menu's retry lies under it reaches nothing.
+      "press PauseBtn\npress SettingsPause\nexpect active SettingsBg true\n"
+      "pointer down 640 368\nframes 1\npointer up 640 368\nframes 2\n"
+      "expect timescale 0\nexpect active SettingsBg true\nexpect active PausePopUp true\n");
   EXPECT_EQ(r.status, 0) << r.out;
 }
 
