@@ -190,7 +190,7 @@ void Builder::Hud(Transform* canvas) {
   out_.FlashText->SetActive(false);
 
   // The coin that flies to the counter when one is taken (switched on by the referee).
-  out_.MiddleCoin = Img("MiddleCoin", root, "Coin", kGold, Mid(0, 80, 120, 120));
+  out_.MiddleCoin = Img("MiddleCoin", root, "Coin", kGold, Mid(0, 190, 84, 84));
   for (Image* i : {out_.MiddleCoin, out_.CorrnerCoin, out_.CorrnerFlair}) i->SetEnabled(false);
 
   if (t_.touch) {
