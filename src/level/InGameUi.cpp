@@ -61,11 +61,11 @@ class Builder {
     return label;
   }
   // A text the localiser writes: it starts with the table's English.
+  // Named as the slot unless `name` is given.
   Text* SlotLabel(Slot slot, Transform* parent, int size, const RectLayout& rect, Color color = kWhite,
-                  TextAlign align = TextAlign::MiddleCenter) {
-    const SlotInfo& info = GetSlotInfo(slot);
-    Text* label = Label(std::string(info.name).c_str(), parent, std::string(FixedText(1, slot)), size, rect, color,
-                        align);
+                  TextAlign align = TextAlign::MiddleCenter, const char* name = nullptr) {
+    const std::string objectName = name ? name : std::string(GetSlotInfo(slot).name);
+    Text* label = Label(objectName.c_str(), parent, std::string(FixedText(1, slot)), size, rect, color, align);
     out_.slots.emplace_back(slot, label);
     return label;
   }
@@ -318,10 +318,11 @@ void Builder::Chooser(Transform* popUpBg) {
   }
   const Slot nameSlots[4] = {Slot::InStreaingTypeA, Slot::InStreaingTypeB, Slot::InStreaingTypeC,
                              Slot::InStreaingTypeD};
+  const char* textNames[4] = {"StearingAtxt", "StearingBtxt", "StearingCtxt", "StearingDtxt"};
   const int stored = DriveControls::LayoutOf(e_.store().GetInt(keys::Stearing));
   for (int k = 0; k < 4; ++k) {
     // The four names are only read (copied into the line under the picture), never shown.
-    Text* name = SlotLabel(nameSlots[k], card, 30, Mid(0, -110, 400, 44), kGold);
+    Text* name = SlotLabel(nameSlots[k], card, 30, Mid(0, -110, 400, 44), kGold, TextAlign::MiddleCenter, textNames[k]);
     name->gameObject().SetActive(false);
     out_.StearingTxt[static_cast<size_t>(k)] = name;
     out_.Stearing[static_cast<size_t>(k)]->SetActive(k == stored);
@@ -421,7 +422,7 @@ void Builder::Results(Transform* canvas) {
   }
 
   // Home, retry, next (the main one) and the tripled reward with its glow.
-  Button* home = IconBtn("HomeComplete", main, Mid(-330, -220, 80, 76), kRed, "Cross");
+  Button* home = IconBtn("Home", main, Mid(-330, -220, 80, 76), kRed, "Cross");
   Button* retry = SlotBtn("RetryComp", main, Mid(-170, -220, 200, 76), kBlue, Slot::RetryLC);
   Button* next = SlotBtn("NextComp", main, Mid(50, -220, 200, 76), kGreen, Slot::NextLC, 32);
   Img("NextIcon", &next->transform(), "ArrowRight", kWhite, At(kRightMiddle, {-10, 0, 0}, {36, 36, 0}));

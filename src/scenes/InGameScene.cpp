@@ -135,14 +135,16 @@ void BuildInGame(Engine& e, const GameContent& content, const SceneOptions& opti
   if (!parts.root) return;
   BuildChaseCamera(e);
 
-  // The HUD's component, the referee and the localiser exist before the buttons bind to them.
+  // The localiser, the HUD's component and the referee exist before the buttons bind to them.
+  // The localiser comes first: it starts first and writes the layouts' names before the HUD
+  // copies the stored one's into the chooser.
+  GameObject* langObject = e.CreateObject("Langauge");
+  auto* langauge = langObject->AddComponent<Langauge>();
   GameObject* hudObject = e.CreateObject("UIData");
   hudObject->AddComponent<AudioSource>();
   auto* hud = hudObject->AddComponent<UIData>();
   auto* referee = parts.root->AddComponent<CheckCollider>();
   referee->levelCount = content.courses.LevelCount();
-  GameObject* langObject = e.CreateObject("Langauge");
-  auto* langauge = langObject->AddComponent<Langauge>();
 
   InGameUiTargets targets;
   targets.hud = hudObject;

@@ -2,6 +2,7 @@
 // with the shipped content, and through the console and the program as a tester runs it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -160,7 +161,7 @@ TEST(InGameScene, EveryButtonIsBoundToAnOperationItsClassDeclares) {
       {"FreeOn100CoinsReplay", &UIData::StaticType, "FreeOn100CoinsReplay", {}},
       {"RetryCheckPoint", &CheckCollider::StaticType, "RetryFail", {}},
       {"HomeCheckPoint", &CheckCollider::StaticType, "Home", {}},
-      {"HomeComplete", &CheckCollider::StaticType, "Home", {}},
+      {"Home", &CheckCollider::StaticType, "Home", {}},
       {"RetryComp", &CheckCollider::StaticType, "RetryComp", {}},
       {"NextComp", &CheckCollider::StaticType, "NextComp", {}},
       {"GET3XCoins", &CheckCollider::StaticType, "GET3XCoins", {}},
@@ -218,6 +219,38 @@ TEST(InGameScene, EveryButtonIsBoundToAnOperationItsClassDeclares) {
   }
 }
 
+TEST(InGameScene, TheLocaliserWritesEveryTextOfTheScenesPanelsInTheStoredLanguage) {
+  // Slots of these panels the scene does not show: settings is reached from the pause menu only,
+  // and the settings panel names the layout in the chooser.
+  const Slot unshown[] = {Slot::SettingsLC, Slot::SettingsE, Slot::OutStearingType};
+  for (int language : {1, 4, 12, 15}) {
+    SCOPED_TRACE(language);
+    InGame g([&](SaveStore& s) {
+      s.SetInt(keys::Langauge, language);
+      s.SetInt(keys::Stearing, 2);
+    });
+    ASSERT_TRUE(g.loaded);
+    Langauge* lang = Langauge::instance;
+    ASSERT_TRUE(lang);
+    const int quality = g.e->store().GetInt(keys::Quality);
+    for (size_t i = 0; i < slotTable.size(); ++i) {
+      const auto slot = static_cast<Slot>(i);
+      const SlotInfo& info = GetSlotInfo(slot);
+      if (info.scope != SlotScope::InLevel && info.scope != SlotScope::SettingsPanel) continue;
+      SCOPED_TRACE(std::string(info.name));
+      Text* text = lang->Field(slot);
+      if (std::find(std::begin(unshown), std::end(unshown), slot) != std::end(unshown)) {
+        EXPECT_FALSE(text);
+        continue;
+      }
+      ASSERT_TRUE(text);
+      EXPECT_EQ(text->text, SlotText(language, slot, quality, 0));
+    }
+    // The chooser names the stored layout in the stored language.
+    EXPECT_EQ(g.Object("StearingTextABCD")->GetComponent<Text>()->text, SlotText(language, Slot::InStreaingTypeC, quality, 0));
+  }
+}
+
 struct EnterCase {
   const char* panel;  // opened as its outcome would open it
   std::vector<std::string> inputs;
@@ -236,7 +269,7 @@ TEST(InGameScene, EnterAndThePadPressTheOpenPanelsFocusedButton) {
       {"LevelFail", {"left", "Submit"}, "HomeFail"},
       {"LevelComplete", {"Focus Left", "return"}, "RetryComp"},
       // Past the tripled reward the showcase's hidden buttons are skipped: round to home.
-      {"LevelComplete", {"right", "right", "return"}, "HomeComplete"},
+      {"LevelComplete", {"right", "right", "return"}, "Home"},
   };
   for (const EnterCase& c : cases) {
     SCOPED_TRACE(c.panel);
