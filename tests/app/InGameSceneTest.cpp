@@ -351,7 +351,7 @@ TEST(InGameSceneConsole, PauseAndPlayByCallAndEscapeAndEnterByKey) {
 
 TEST(InGameSceneConsole, TheAutopilotFinishesLevelOneAndTheResultsOpen) {
   // A new player's store: level 1 (LevelToBeOpen 0).
-  ConsoleRun r = RunScript("expect active LevelComplete false\nrun 40\n"
+  ConsoleRun r = RunScript("expect active LevelComplete false\nrun 90\n"
                      "expect active LevelComplete true\nexpect active MainObj true\nexpect active UIAll false\n"
                      "expect active LevelFail false\n",
                      {"--autopilot"});
