@@ -16,6 +16,12 @@ constexpr std::array kButtons{
     PadButtonBinding{PadButton::A, "Jump"},
     PadButtonBinding{PadButton::X, "right shift", true},
     PadButtonBinding{PadButton::Start, "escape", true},
+    // The open panel's buttons: the d-pad moves the focus, A presses the focused one.
+    PadButtonBinding{PadButton::DpadUp, "Focus Up"},
+    PadButtonBinding{PadButton::DpadDown, "Focus Down"},
+    PadButtonBinding{PadButton::DpadLeft, "Focus Left"},
+    PadButtonBinding{PadButton::DpadRight, "Focus Right"},
+    PadButtonBinding{PadButton::A, "Submit"},
 };
 
 }  // namespace

@@ -17,6 +17,13 @@ namespace {
 constexpr FloatRange kPosition = FloatRange::Between(-10000, 10000);
 constexpr FloatRange kSize = FloatRange::Positive(10000);
 constexpr FloatRange kAngle = FloatRange::Between(-360, 360);
+constexpr size_t kMaxNameLength = 32;  // fits the level panel's title
+
+bool ValidName(const std::string& name) {
+  size_t characters = 0;  // UTF-8: every byte that does not continue a character
+  for (char ch : name) characters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+  return characters > 0 && characters <= kMaxNameLength && name.front() != ' ' && name.back() != ' ';
+}
 
 constexpr const char* kKinds[] = {"ground", "road", "ramp", "obstacle", "groundVolume"};
 constexpr const char* kDefaultNames[] = {"Ground", "Road", "Ramp", "Obstacle", "GroundVolume"};
@@ -172,6 +179,13 @@ std::optional<Course> ReadCourse(const JsonReader& reader, const std::string& na
   Course c;
   c.id = std::filesystem::path(name).stem().string();
   JsonObjectReader root = reader.RootObject();
+  // A level is shown on the map by its name; other courses may go without.
+  const bool isLevel = root.Optional("level").Present();
+  JsonValue displayName = isLevel ? root.Required("name") : root.Optional("name");
+  if (displayName.Read(c.name) && !ValidName(c.name)) {
+    displayName.Fail("expected a name of 1 to " + std::to_string(kMaxNameLength) +
+                     " characters that does not start or end with a space, found " + displayName.Describe());
+  }
 
   JsonArrayReader pieces = root.Required("pieces").AsArray();
   if (pieces.Present() && pieces.Size() == 0) pieces.Fail("expected at least one piece, found none");
@@ -186,7 +200,6 @@ std::optional<Course> ReadCourse(const JsonReader& reader, const std::string& na
   if (reposition.Present()) ReadPoint(reposition, c.reposition.emplace());
 
   // A level is played to its finish, and every level has a checkpoint to restart from.
-  const bool isLevel = root.Optional("level").Present();
   JsonValue checkpoint = isLevel ? root.Required("checkpoint") : root.Optional("checkpoint");
   if (checkpoint.Present()) {
     JsonObjectReader o = checkpoint.AsObject();

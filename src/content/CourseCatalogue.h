@@ -123,6 +123,7 @@ struct LevelValues {
 
 struct Course {
   std::string id;                   // the file's name without ".json"
+  std::string name;                 // shown to the player, e.g. "First Light"; every level has one
   std::vector<CoursePiece> pieces;  // built in this order
   std::vector<CourseTrack> tracks;  // built after the pieces
   CoursePoint start;

@@ -5,6 +5,7 @@
 
 #include "platform/physics/Physics.h"
 #include "vehicle/BikeControl.h"
+#include "vehicle/MoverRotator.h"
 
 namespace sw {
 
@@ -13,6 +14,21 @@ namespace {
 constexpr float kDegrees = 57.2957795f;
 
 Vec3 Flat(const Vec3& v) { return {v.x, 0, v.z}; }
+
+constexpr float kLookStep = 0.05f;  // s between the moments it foresees
+constexpr float kLookTime = 7;      // s ahead at most
+constexpr float kTimeSlack = 0.2f;  // s either side of each moment
+// Ways of going on it allows for (m/s²): slowing for a curve, holding the speed, and speeding up
+// from the weakest vehicle's pull away to more than the strongest's.
+constexpr float kWays[] = {-2, 0, 3, 4.5f, 6.5f, 9};
+
+// How long the obstacle takes to come back to where it is (the longer of its turn and swing).
+float CycleOf(const MoverRotator& m) {
+  float cycle = 0;
+  if (m.isMovable && m.endPos && m.moveSpeed > 0) cycle = 3.14159265f / m.moveSpeed;
+  if (m.isRotate && m.rotateSpeed != 0) cycle = std::max(cycle, 36.0f / std::fabs(m.rotateSpeed));
+  return std::min(cycle, 60.0f);
+}
 
 }  // namespace
 
@@ -48,6 +64,95 @@ bool Autopilot::Switch(Engine& engine, bool on, std::string& error) {
   return true;
 }
 
+void Autopilot::FindHazards() {
+  hazards_.clear();
+  std::vector<Component*> movers;
+  engine().FindComponentsByClass("MoverRotator", movers);
+  for (Component* c : movers) {
+    auto* m = static_cast<MoverRotator*>(c);
+    if (m->gameObject().tag != "Obstacle") continue;
+    const auto* box = m->gameObject().GetComponent<BoxCollider>();
+    const float cycle = CycleOf(*m);
+    if (!box || cycle <= 0) continue;
+    // First a ball round the middle of its swing, wide enough for its box in any turn; then,
+    // where the line runs through that, every place of the vehicle it meets in a whole cycle.
+    const Vec3 here = m->MoveTime() > 0 ? m->StartPosition() : m->transform().position();
+    const Vec3 there = m->isMovable && m->endPos ? m->endPos->position() : here;
+    const Vec3 middle = (here + there) * 0.5f;
+    const float reach = (there - here).Length() / 2 + box->size.Length() / 2 + box->center.Length() +
+                        kBodyRadius + kBodyHalfLength;
+    Hazard h{m, box, 1e30f, -1e30f};
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      if (line[i].gapAhead) continue;
+      const float len = arc_[i + 1] - arc_[i];
+      const int n = std::max(1, static_cast<int>(len / 0.5f));
+      for (int k = 0; k <= n; ++k) {
+        const float u = static_cast<float>(k) / n;
+        const float s = arc_[i] + len * u;
+        const Vec3 p = line[i].position + (line[i + 1].position - line[i].position) * u + Vec3{0, kBodyHeight, 0};
+        if ((p - middle).Length() > reach || (s >= h.from && s <= h.to)) continue;
+        for (int j = 0; j < 64; ++j) {
+          if (!Touches(h, cycle * static_cast<float>(j) / 64, s)) continue;
+          h.from = std::min(h.from, s);
+          h.to = std::max(h.to, s);
+          break;
+        }
+      }
+    }
+    if (h.from <= h.to) hazards_.push_back(h);
+  }
+}
+
+bool Autopilot::Touches(const Hazard& h, float t, float s) const {
+  const MoverRotator& m = *h.mover;
+  const Transform& tr = m.transform();
+  // Where MoverRotator will have put it after `t` more seconds.
+  Quat q = tr.rotation();
+  if (m.isRotate) {
+    Vec3 d = Vec3::Forward();
+    float factor = 10;
+    switch (m.RotationDir) {
+      case rotDirection::BackWard: factor = -10; break;
+      case rotDirection::Forward: break;
+      case rotDirection::Left: d = -Vec3::Right(); break;
+      case rotDirection::Right: d = Vec3::Right(); break;
+      case rotDirection::Up: d = Vec3::Up(); break;
+    }
+    q = q * Quat::Euler(d * (t * factor * m.rotateSpeed));
+  }
+  Vec3 at = tr.position();
+  if (m.isMovable && m.endPos) {
+    // Before its first frame it stands where it will swing from.
+    const Vec3 from = m.MoveTime() > 0 ? m.StartPosition() : tr.position();
+    const float clock = m.MoveTime() + 2 * t;
+    const float f = std::clamp((std::sin(clock * m.moveSpeed + 1.5707963f) + 1) * 0.5f, 0.0f, 1.0f);
+    at = from + (m.endPos->position() - from) * f;
+  }
+  const Quat toBox = q.Inverse();
+  const Vec3 half = h.box->size * 0.5f;
+  for (float along : {-kBodyHalfLength, -kBodyHalfLength / 3, kBodyHalfLength / 3, kBodyHalfLength}) {
+    const Vec3 ball = PointAt(s + along) + Vec3{0, kBodyHeight, 0};
+    const Vec3 local = toBox * (ball - at) - h.box->center;
+    const Vec3 nearest{std::clamp(local.x, -half.x, half.x), std::clamp(local.y, -half.y, half.y),
+                       std::clamp(local.z, -half.z, half.z)};
+    if ((local - nearest).SqrLength() < kBodyRadius * kBodyRadius) return true;
+  }
+  return false;
+}
+
+bool Autopilot::PassesClear(const Hazard& h, float s, float v, float a, float top) const {
+  const float slowest = std::min(v, 2.5f);
+  for (float t = 0; t < kLookTime; t += kLookStep) {
+    if (s > h.to) return true;
+    // A little early or late, as the vehicle keeps to its speed only roughly.
+    if (s >= h.from && (Touches(h, t, s) || Touches(h, t + kTimeSlack, s) || Touches(h, std::max(0.0f, t - kTimeSlack), s)))
+      return false;
+    v = std::clamp(v + a * kLookStep, slowest, top);
+    s += v * kLookStep;
+  }
+  return true;  // not there yet when the look ends: decided when nearer
+}
+
 void Autopilot::Prepare() {
   const size_t n = line.size();
   arc_.assign(n, 0);
@@ -64,12 +169,17 @@ void Autopilot::Prepare() {
     const float turn = std::atan2(a.x * b.z - a.z * b.x, a.x * b.x + a.z * b.z);
     curve_[i] = std::fabs(turn) / ((la + lb) / 2);
   }
+  FindHazards();
 }
 
 Vec3 Autopilot::PointAt(float s) const {
   const size_t n = line.size();
   if (s >= arc_[n - 1]) {
-    const Vec3 dir = Flat(line[n - 1].position - line[n - 2].position).Normalized();
+    // Along the last stretch of some length: the finish can sit a hair from a point of the line,
+    // and a segment of millimetres points anywhere.
+    size_t from = n - 2;
+    while (from > 0 && arc_[n - 1] - arc_[from] < 2) --from;
+    const Vec3 dir = Flat(line[n - 1].position - line[from].position).Normalized();
     return line[n - 1].position + dir * (s - arc_[n - 1]);
   }
   size_t i = segment;
@@ -119,6 +229,23 @@ void Autopilot::Update() {
       bestT = u;
     }
   }
+  // Far from every one of them the vehicle was put somewhere else (the reset button, a
+  // checkpoint restart): find it again on the whole line.
+  if (best > kLost * kLost) {
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      const Vec3 a = Flat(line[i].position), ab = Flat(line[i + 1].position) - a;
+      const float len2 = ab.SqrLength();
+      const float u = len2 > 0 ? std::clamp(Vec3::Dot(Flat(pos) - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+      // Height counts here: a line can pass under itself.
+      const Vec3 on = line[i].position + (line[i + 1].position - line[i].position) * u;
+      const float d = (Flat(pos) - (a + ab * u)).SqrLength() + (pos.y - on.y) * (pos.y - on.y);
+      if (d < best) {
+        best = d;
+        bestSeg = i;
+        bestT = u;
+      }
+    }
+  }
   segment = bestSeg;
   progress_ = arc_[segment] + (arc_[segment + 1] - arc_[segment]) * bestT;
 
@@ -143,12 +270,31 @@ void Autopilot::Update() {
   steering = std::clamp(angle / lock, -1.0f, 1.0f);
 
   wantedSpeed = WantedSpeed(progress_, std::max(0.0f, forwardSpeed));
+  // A moving obstacle ahead that some way of going on from here would meet: stop short of it
+  // and wait until every way passes clear. On its stretch of the line, or too near to stop
+  // before it, go on through.
+  waiting = false;
+  const float v = std::max(0.0f, forwardSpeed);
+  const float stopping = v * v / (2 * kBraking);
+  for (const Hazard& h : hazards_) {
+    if (h.to < progress_ || h.from > progress_ + stopping + 15) continue;
+    const float room = h.from - 1 - progress_;  // to where it stops short of it
+    if (v > 1.5f && (progress_ >= h.from || stopping > room + 1)) continue;
+    bool clear = true;
+    for (float a : kWays)
+      if (a > 0 || v > 3) clear = clear && PassesClear(h, progress_, v, a, std::max(v, wantedSpeed));
+    if (clear) continue;
+    waiting = true;
+    wantedSpeed = std::min(wantedSpeed, std::sqrt(2 * kBraking * 0.7f * std::max(0.0f, room)));
+  }
   const float error = wantedSpeed - forwardSpeed;
   if (error > 0)
     throttle = std::clamp(0.3f + error * 0.35f, 0.0f, 1.0f);
   else
     throttle = error < -1.5f ? std::clamp(error * 0.25f, -1.0f, 0.0f) : 0.0f;
-  handbrake = false;
+  // Held short of an obstacle, it stands on the handbrake rather than roll on towards it.
+  handbrake = waiting && wantedSpeed < 1 && forwardSpeed < 3;
+  if (handbrake) throttle = 0;
   // Boost on a run-up to a gap while it is short of the speed it wants.
   boost = false;
   for (size_t i = segment; i < line.size() && arc_[i] < progress_ + kGapRunUp; ++i)

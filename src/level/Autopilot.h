@@ -6,6 +6,11 @@
 // Steering is pure pursuit: aim at the point of the line a look-ahead distance past the vehicle's
 // own point on it. The wanted speed is the lowest the curves ahead allow, given how hard the
 // vehicle can brake before reaching them; towards a gap it is full throttle and boost.
+//
+// Moving obstacles it times as a careful player would: it reads every moving obstacle of the
+// scene (a MoverRotator on an "Obstacle") that can reach the line, foresees where it will be
+// while the vehicle goes by, and goes on only when every way the vehicle may speed up from here
+// passes clear of it; otherwise it stops short of it and waits.
 #pragma once
 
 #include <string>
@@ -13,6 +18,11 @@
 
 #include "level/CourseBuilder.h"
 #include "platform/scene/Engine.h"
+
+namespace sw {
+class BoxCollider;
+class MoverRotator;
+}  // namespace sw
 
 namespace sw {
 
@@ -24,6 +34,11 @@ class Autopilot : public Component {
   static constexpr float kSideAcceleration = 7;  // m/s², what a curve may ask of the tyres
   static constexpr float kBraking = 5;           // m/s², what it counts on when slowing for one
   static constexpr float kGapRunUp = 60;         // m before a gap from which it goes flat out
+  static constexpr float kLost = 12;             // m off the line ahead: the vehicle was moved
+  // The vehicle as the obstacles see it: balls along the line round its body.
+  static constexpr float kBodyRadius = 1.5f;     // m, half the widest body and some room
+  static constexpr float kBodyHalfLength = 2.3f;  // m from the middle to the outer balls' centres
+  static constexpr float kBodyHeight = 1.1f;     // m of the balls' centres over the road
 
   std::vector<RacePoint> line;
 
@@ -33,7 +48,10 @@ class Autopilot : public Component {
   bool handbrake = false;
   bool boost = false;
   float wantedSpeed = 0;  // m/s
-  size_t segment = 0;     // the line's segment the vehicle is on; it only goes forward
+  bool waiting = false;   // held short of a moving obstacle until it is clear to go
+  // The line's segment the vehicle is on: it goes forward only, unless the vehicle is put back
+  // (more than kLost from the next few segments), when it is found again on the whole line.
+  size_t segment = 0;
 
   // Switches the current scene's autopilot on (on its own object, with the line of the course on
   // "StartPoint") or off, releasing what it held. False with the reason when it cannot drive.
@@ -53,6 +71,19 @@ class Autopilot : public Component {
   void Release();
   float WantedSpeed(float s, float v) const;
 
+  // A moving obstacle that can reach the vehicle somewhere on the line.
+  struct Hazard {
+    const MoverRotator* mover;
+    const BoxCollider* box;
+    float from, to;  // the stretch of the line (arc lengths) where it can meet the vehicle
+  };
+  void FindHazards();
+  // Whether the vehicle, from arc `s` at speed `v` speeding up at `a` to at most `top`, passes
+  // the hazard without meeting it.
+  bool PassesClear(const Hazard& h, float s, float v, float a, float top) const;
+  bool Touches(const Hazard& h, float t, float s) const;
+
+  std::vector<Hazard> hazards_;
   std::vector<float> arc_;  // arc length at each point
   std::vector<float> curve_;  // curvature (1/m) at each point
   float progress_ = 0;

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "content/VehicleCatalogue.h"
+#include "core/GameEnums.h"
 #include "core/SaveKeys.h"
 #include "core/SceneNames.h"
 #include "core/SoundManager2.h"
 #include "level/UIData.h"
+#include "platform/ads/RewardedVideo.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/store/SaveStore.h"
@@ -37,6 +40,27 @@ void SetImageEnabled(Image* image, bool enabled) {
   if (image) image->SetEnabled(enabled);
 }
 
+void SetText(Text* text, std::string value) {
+  if (text) text->text = std::move(value);
+}
+
+// Categories are 1, 2 and 3; any other stored value counts as 3.
+int Category(int32_t stored) { return stored == 1 || stored == 2 ? stored : 3; }
+
+// The first vehicle of each category is owned from the start and is never taken back.
+void TakeBack(SaveStore& store, int category, int32_t vehicle) {
+  if (vehicle >= 2) store.SetInt(keys::Ownership(category, vehicle), 0);
+}
+
+// One row of the results' pop and count-up: a badge grows to 1.5 with a spring and settles back
+// to 1 in a straight line.
+void Pop(GameObject* badge, float delay) {
+  if (!badge) return;
+  Tween::ScaleTo(*badge, {{"scale", Vec3{1.5f, 1.5f, 1.5f}}, {"time", 0.2f}, {"delay", delay}, {"easetype", "spring"}});
+  Tween::ScaleTo(*badge,
+                 {{"scale", Vec3::One()}, {"time", 0.2f}, {"delay", delay + 0.2f}, {"easetype", "linear"}});
+}
+
 }  // namespace
 
 void CheckCollider::DeclareOperations(OperationTable<CheckCollider>& t) {
@@ -52,6 +76,20 @@ void CheckCollider::DeclareOperations(OperationTable<CheckCollider>& t) {
   t.Add("Home", &CheckCollider::Home);
   t.Add("NextComp", &CheckCollider::NextComp);
   t.Add("RetryComp", &CheckCollider::RetryComp);
+  t.Add("two", &CheckCollider::two);
+  t.Add("OffGlowImg", &CheckCollider::OffGlowImg);
+  t.Add("CoinStartSound", &CheckCollider::CoinStartSound);
+  t.Add("Coin", &CheckCollider::Coin);
+  t.Add("Medals", &CheckCollider::Medals);
+  t.Add("TotalC", &CheckCollider::TotalC);
+  t.Add("CoinStopSound", &CheckCollider::CoinStopSound);
+  t.Add("GET3XCoins", &CheckCollider::GET3XCoins);
+  t.Add("RewardSuccess", &CheckCollider::RewardSuccess);
+  t.Add("WatchVidForTry", &CheckCollider::WatchVidForTry);
+  t.Add("NoThanks", &CheckCollider::NoThanks);
+  t.Add("OkBtn", &CheckCollider::OkBtn);
+  t.Add("OnBg", &CheckCollider::OnBg);
+  t.Add("OnBg2", &CheckCollider::OnBg2);
   t.Add("BreackBtn", &CheckCollider::BreackBtn);
   t.Add("rvrsBtn", &CheckCollider::rvrsBtn);
   t.Add("BreackLightOff", &CheckCollider::BreackLightOff);
@@ -238,13 +276,47 @@ void CheckCollider::offstar() {
   }
 }
 
-// The part of the results that stores: the panel, the earnings, the bonus and the unlock. The
-// count-up, the showcase car and the offers build on it.
+void CheckCollider::SetPrices(const VehicleCatalogue& catalogue) {
+  for (int category = 1; category <= VehicleCatalogue::kCategories; ++category) {
+    std::vector<int32_t>& prices = category == 1 ? Price : category == 2 ? Price2 : Price3;
+    prices.assign(static_cast<size_t>(catalogue.CountIn(category)), 0);
+    for (size_t i = 0; i < prices.size(); ++i)
+      if (const VehicleSpec* v = catalogue.Find(category, static_cast<int>(i) + 1)) prices[i] = v->price;
+  }
+}
+
+const std::vector<int32_t>& CheckCollider::PricesOf(int category) const {
+  return category == 1 ? Price : category == 2 ? Price2 : Price3;
+}
+
+// The results, 3 s after the finish. Everything stored is stored here at once, before any
+// figure has counted up, so leaving the panel early keeps it. From this call, in seconds:
+//   1.2 time badge, 1.5 coin badge, 1.8 coins count up (0.2 s), 2.0 bonus badge,
+//   2.3 bonus counts up (0.5 s), 2.7 total badge, 3.1 total counts up (0.5 s), 4.2 "two".
 void CheckCollider::DelayComplete() {
   SetShown(LevelComplete, true);
+  SetShown(DirLigLC, true);
   SaveStore& store = engine().store();
   const int32_t bonus = store.GetInt(keys::BonusValue);
-  store.SetInt(keys::TotalEarned, LevelCoins + bonus);
+  const int32_t earned = LevelCoins + bonus;
+  GameObject& self = gameObject();
+  const EaseType quad = EaseType::EaseOutQuad;
+  Pop(TimeImg, 1.2f);
+  Pop(CoinImg, 1.5f);
+  Tween::ValueTo(self, {{"from", 0}, {"to", store.GetInt(keys::CoinsCollected)}, {"time", 0.2f},
+                        {"onupdatetarget", &self}, {"onstart", "CoinStartSound"}, {"onupdate", "Coin"},
+                        {"delay", 1.8f}, {"easetype", quad}});
+  Pop(MedalImg, 2.0f);
+  Tween::ValueTo(self, {{"from", 0}, {"to", bonus}, {"time", 0.5f}, {"onupdatetarget", &self},
+                        {"onupdate", "Medals"}, {"delay", 2.3f}, {"easetype", quad}});
+  Pop(TotalImg, 2.7f);
+  Tween::ValueTo(self, {{"from", 0}, {"to", earned}, {"time", 0.5f}, {"onupdatetarget", &self},
+                        {"onupdate", "TotalC"}, {"oncomplete", "CoinStopSound"}, {"oncompletetarget", &self},
+                        {"delay", 3.1f}, {"easetype", quad}});
+  store.SetInt(keys::TotalEarned, earned);
+  SetShown(Cam3D, true);
+  SetShown(Car, true);
+  PickShowcase();
   store.SetInt(keys::totalCoins, store.GetInt(keys::totalCoins) + bonus);
   // Finishing the highest open level opens the next one. After the last level there is no next:
   // both keys stay on it, so neither ever names a level that does not exist.
@@ -260,7 +332,150 @@ void CheckCollider::DelayComplete() {
     store.SetInt(keys::LevelToBeOpen, std::clamp(level, 0, LastLevel()));
     store.SetInt(keys::UnloackedLevelsCount, std::clamp(unlocked, 0, LastLevel()));
   }
+  // After the last course the results offer retry and home only.
+  NextLevelOffered = std::clamp(level, 0, LastLevel()) < LastLevel();
+  SetShown(NextBtn, NextLevelOffered);
+  Invoke("two", kTwoDelay);
 }
+
+// The next category of the rotation 1, 2, 3 and one of its cars 2 to 9: never the free car 1,
+// never a car past 9 in a category that has more.
+void CheckCollider::PickShowcase() {
+  SaveStore& store = engine().store();
+  StepCounter(store, Counter::CarTy, +1);
+  int32_t category = store.GetInt(keys::CarTy);
+  if (category < 1 || category > 3) {
+    engine().log().WarnOnce("CheckCollider:CarTy", "stored showcase category " + std::to_string(category) +
+                                                       " is not 1 to 3; starting the rotation again at 1");
+    category = 1;
+    store.SetInt(keys::CarTy, category);
+  }
+  const int32_t pick = engine().random().Range(1, 9);
+  store.SetInt(keys::CarSel(category), pick);
+  if (category == 3 && store.GetInt(keys::Ownership(3, pick + 1)) == 0)
+    if (UIData* hud = UIData::instance) SetShown(hud->LCcars, true);
+}
+
+void CheckCollider::CoinStartSound() {
+  SoundManager2* bank = SoundManager2::instance;
+  UIData* hud = UIData::instance;
+  if (!hud || !hud->source()) return;
+  hud->source()->volume = 0.2f;
+  if (bank) hud->source()->PlayOneShot(bank->TikCoin);
+}
+
+void CheckCollider::Coin(int n) {
+  SetText(Coins, std::to_string(n) + "/" + std::to_string(engine().store().GetInt(keys::CoinsToBeCollected)));
+}
+
+void CheckCollider::Medals(int n) { SetText(Bonus, std::to_string(n)); }
+
+// Scaled by the rewards already paid, so a doubled reward taken while the total still counts up
+// is not overwritten by the count.
+void CheckCollider::TotalC(int n) { SetText(TotalEarned, std::to_string(static_cast<int64_t>(n) * (1 + rewards_))); }
+
+void CheckCollider::CoinStopSound() {
+  if (UIData* hud = UIData::instance)
+    if (hud->source()) hud->source()->Stop();
+}
+
+void CheckCollider::two() {
+  const SaveStore& store = engine().store();
+  for (int category = 1; category <= 3; ++category)
+    if (store.GetInt(keys::TrialCar(category)) == 1) {
+      SetShown(Tip, true);
+      SetShown(MainObj, false);
+    }
+  if (X3Coins)
+    if (auto* animator = X3Coins->GetComponent<Animator>()) animator->SetEnabled(true);
+}
+
+void CheckCollider::GET3XCoins() {
+  isTripleCoin = true;
+  RewardedVideoService& ads = engine().ads();
+  if (!ads.IsRewardedVideoAvailable()) return;
+  ads.ShowRewardedVideo();
+  RewardSuccess();
+}
+
+// Each reward pays the run's earnings once more. The figure shown is what the run has paid in
+// all: twice its earnings after the first video, three times after the second.
+void CheckCollider::RewardSuccess() {
+  SaveStore& store = engine().store();
+  const int32_t earned = store.GetInt(keys::TotalEarned);
+  store.SetInt(keys::totalCoins, store.GetInt(keys::totalCoins) + earned);
+  ++rewards_;
+  SetText(TotalEarned, std::to_string(static_cast<int64_t>(earned) * (1 + rewards_)));
+  SetShown(ImageParicle2X, true);
+  Invoke("OffGlowImg", kGlowSeconds);
+}
+
+void CheckCollider::OffGlowImg() { SetShown(ImageParicle2X, false); }
+
+// Buying the showcase car takes strictly more coins than its price.
+void CheckCollider::WatchVidForTry() {
+  SaveStore& store = engine().store();
+  const int category = Category(store.GetInt(keys::CarTy));
+  const int32_t index = store.GetInt(keys::CarSel(category));
+  const std::vector<int32_t>& prices = PricesOf(category);
+  if (index < 0 || index >= static_cast<int32_t>(prices.size())) {
+    engine().log().WarnOnce("CheckCollider:CarSel", "stored showcase car " + std::to_string(index) +
+                                                        " has no price in category " + std::to_string(category) +
+                                                        "; nothing is sold");
+    PlayOnBank(&SoundManager2::ButtonClick);
+    return;
+  }
+  const int32_t price = prices[static_cast<size_t>(index)];
+  const int32_t coins = store.GetInt(keys::totalCoins);
+  if (coins <= price) {
+    PlayOnBank(&SoundManager2::ButtonClick);
+    return;
+  }
+  store.SetInt(keys::totalCoins, coins - price);
+  PlayOnBank(&SoundManager2::Coin);
+  store.SetInt(keys::Ownership(category, index + 1), 1);
+  store.SetInt(keys::CarSelected(category), index + 1);
+  store.SetInt(keys::CarType, category);
+  SetShown(VideoBtn, false);
+  SetShown(PlayBtn, true);
+}
+
+// "Not now" at the end of a trial: the lent car goes back and the car driven before returns.
+void CheckCollider::NoThanks() {
+  SetShown(Tip, false);
+  SaveStore& store = engine().store();
+  const int category = store.GetInt(keys::TrialCar(1)) == 1 ? 1 : store.GetInt(keys::TrialCar(2)) == 1 ? 2 : 3;
+  const int32_t lent = GameEnums::CurrentVehicle(category);
+  store.SetInt(keys::TrialCarNo(category), lent);
+  TakeBack(store, category, lent);
+  const int previous = Category(store.GetInt(keys::PrevCarType));
+  store.SetInt(keys::CarSelected(previous), std::max(store.GetInt(keys::PrevCar), 1));
+  store.SetInt(keys::CarType, previous);
+  store.SetInt(keys::TrialCar(category), 0);
+  SetShown(MainObj, true);
+}
+
+// "OK" at the end of a trial: the lent car goes back, the car to return to is chosen again in its
+// own category, and the level starts over.
+void CheckCollider::OkBtn() {
+  SaveStore& store = engine().store();
+  const int category = Category(store.GetInt(keys::CarType));
+  if (store.GetInt(keys::TrialCar(category)) == 1) {
+    store.SetInt(keys::TrialCar(category), 0);
+    TakeBack(store, category, store.GetInt(keys::TrialCarNo(category)));
+    const int back = Category(store.GetInt(keys::CarTypeForTryIt));
+    store.SetInt(keys::CarType, back);
+    store.SetInt(keys::CarSelected(back), std::max(store.GetInt(keys::CarSelectedForTryIt), 1));
+  }
+  engine().LoadScene(engine().activeSceneName());
+}
+
+void CheckCollider::OnBg() {
+  if (LevelComplete)
+    if (auto* image = LevelComplete->GetComponent<Image>()) image->SetEnabled(true);
+}
+
+void CheckCollider::OnBg2() { PlayOnHud(&SoundManager2::Zup); }
 
 void CheckCollider::NextComp() {
   SaveStore& store = engine().store();

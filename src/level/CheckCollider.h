@@ -4,17 +4,25 @@
 // ignored (delayed calls already scheduled are not cancelled: the latch is what keeps a second
 // outcome from starting). Coins count in every state.
 //
+// Three seconds after the finish, DelayComplete opens the results: the badges pop and the coin,
+// bonus and total figures count up (tweens calling Coin, Medals and TotalC back), the bonus is
+// paid, the next level opens when this was the highest open one, and a showcase car of the next
+// category of the rotation is picked; "two" brings the doubled reward and the end-of-trial prompt.
+//
 // Delayed calls go by their literal names: "DelayComplete", "DelayFail", "DelayFail2",
-// "Explosion1", "FalseDoll", "One", "onflashstar", "offstar". Any scene object it uses may be
-// missing; what would act on it is skipped.
+// "Explosion1", "FalseDoll", "One", "onflashstar", "offstar", "two", "OffGlowImg". Any scene
+// object it uses may be missing; what would act on it is skipped.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/physics/Physics.h"
 #include "platform/ui/Widgets.h"
 
 namespace sw {
+
+class VehicleCatalogue;
 
 class CheckCollider : public Component {
   SW_COMPONENT(CheckCollider)
@@ -41,12 +49,51 @@ class CheckCollider : public Component {
   GameObject* StarFill = nullptr;  // with an Image whose fill shows the star value
   Text* Time1 = nullptr;           // results panel: the run's time
 
+  // Headlights of the vehicles of categories 1, 2 and 3, index = vehicle number - 1; the HUD's
+  // headlight button switches the player's.
+  std::vector<GameObject*> CarHead = std::vector<GameObject*>(10, nullptr);
+  std::vector<GameObject*> Car2Head = std::vector<GameObject*>(10, nullptr);
+  std::vector<GameObject*> Car3Head = std::vector<GameObject*>(10, nullptr);
+  // Results panel.
+  GameObject* DirLigLC = nullptr;  // light of the results view
+  GameObject* TimeImg = nullptr;   // the four badges that pop in turn
+  GameObject* CoinImg = nullptr;
+  GameObject* MedalImg = nullptr;
+  GameObject* TotalImg = nullptr;
+  Text* Coins = nullptr;  // counted up: "collected/target"
+  Text* Bonus = nullptr;
+  Text* TotalEarned = nullptr;
+  GameObject* Cam3D = nullptr;  // camera and car of the results view
+  GameObject* Car = nullptr;
+  GameObject* VideoBtn = nullptr;  // buys the showcase car
+  GameObject* PlayBtn = nullptr;   // replaces it once bought
+  GameObject* NextBtn = nullptr;   // hidden after the last course: there is no next one
+  GameObject* X3Coins = nullptr;   // doubled-reward button; its Animator starts with "two"
+  GameObject* ImageParicle2X = nullptr;  // glow after the doubled reward
+  GameObject* Tip = nullptr;             // end-of-trial prompt
+  GameObject* MainObj = nullptr;         // the panel's main content
+  bool isTripleCoin = false;             // the doubled reward was asked for; nothing reads it
+  // False once the finished course is the last: the results offer no next level.
+  bool NextLevelOffered = true;
+  // Coin price of car n of category 1, 2, 3 at index n - 1 (SetPrices fills them from the
+  // catalogue).
+  std::vector<int32_t> Price = std::vector<int32_t>(10, 0);
+  std::vector<int32_t> Price2 = std::vector<int32_t>(10, 0);
+  std::vector<int32_t> Price3 = std::vector<int32_t>(10, 0);
+
+  // Seconds from DelayComplete; the table of the sequence is in the source.
+  static constexpr float kTwoDelay = 4.2f;
+  static constexpr float kGlowSeconds = 1.2f;
+
   // The star value of a finish whose clock showed `secondsCount` seconds within its minute:
   // 1.0 from 10 s, 0.7 from 5 s, else 0.3. Whole minutes do not count.
   static float StarValue(float secondsCount);
   static int StarCount(float starValue) { return starValue >= 1.0f ? 3 : starValue >= 0.7f ? 2 : 1; }
 
   static void DeclareOperations(OperationTable<CheckCollider>& t);
+
+  // Price, Price2 and Price3 from the catalogue's prices.
+  void SetPrices(const VehicleCatalogue& catalogue);
 
   // Delayed calls.
   void DelayComplete();
@@ -57,6 +104,15 @@ class CheckCollider : public Component {
   void One();
   void onflashstar();
   void offstar();
+  void two();
+  void OffGlowImg();
+
+  // Tween callbacks of the count-up.
+  void CoinStartSound();
+  void Coin(int n);
+  void Medals(int n);
+  void TotalC(int n);
+  void CoinStopSound();
 
   // Failure panel (Home also serves the results panel).
   void RetryFail();
@@ -64,6 +120,13 @@ class CheckCollider : public Component {
   // Results panel.
   void NextComp();
   void RetryComp();
+  void GET3XCoins();
+  void RewardSuccess();
+  void WatchVidForTry();
+  void NoThanks();
+  void OkBtn();
+  void OnBg();
+  void OnBg2();
   // Bound to the brake and reverse buttons; they do nothing.
   void BreackBtn() {}
   void rvrsBtn() {}
@@ -83,7 +146,10 @@ class CheckCollider : public Component {
   void HideHudAndMusic() const;
   void Finish();
   void CollectCoin(GameObject& coin);
+  void PickShowcase();
+  const std::vector<int32_t>& PricesOf(int category) const;
   bool advanced_ = false;  // this finish opened the next level
+  int rewards_ = 0;        // doubled rewards paid on these results
 };
 
 }  // namespace sw

@@ -1,8 +1,12 @@
 #include "level/UIData.h"
 
+#include <algorithm>
+
 #include "core/SaveKeys.h"
 #include "core/SceneNames.h"
 #include "core/SoundManager2.h"
+#include "level/CheckCollider.h"
+#include "level/DriveControls.h"
 #include "platform/store/SaveStore.h"
 
 namespace sw {
@@ -13,11 +17,34 @@ void UIData::DeclareOperations(OperationTable<UIData>& t) {
   t.Add("Retry", &UIData::Retry);
   t.Add("Home", &UIData::Home);
   t.Add("SetTimeScale", &UIData::SetTimeScale);
+  t.Add("SettingsBtn", &UIData::SettingsBtn);
+  t.Add("SettingsBtnClose", &UIData::SettingsBtnClose);
+  t.Add("onVolumeChange", &UIData::onVolumeChange);
+  t.Add("SettingsBtns", &UIData::SettingsBtns);
+  DeclareLighting(t);
+  DeclareCheckpointOperations(t);
 }
+
+namespace {
+void SetShown(GameObject* go, bool shown) {
+  if (go) go->SetActive(shown);
+}
+}  // namespace
 
 void UIData::Awake() {
   instance = this;
   source_ = GetComponent<AudioSource>();
+}
+
+void UIData::Start() {
+  SaveStore& store = engine().store();
+  StearingCount = LayoutOf(store.GetInt(keys::Stearing));
+  const Text* names[] = {StearingAtxt, StearingBtxt, StearingCtxt, StearingDtxt};
+  if (StearingTextABCD && names[StearingCount]) StearingTextABCD->text = names[StearingCount]->text;
+  // Shown, not moved: moving it would store the volume back through onVolumeChange.
+  if (Slider* slider = VolumeSlider ? VolumeSlider->GetComponent<Slider>() : nullptr)
+    slider->SetValueWithoutNotify(1 - store.GetFloat(keys::Volume));
+  RestoreLighting();
 }
 
 void UIData::OnDestroy() {
@@ -93,6 +120,69 @@ void UIData::Home() {
   Click();
   engine().store().SetInt(keys::CoinsCollected, 0);
   engine().LoadScene(SceneNames::Upgrade);
+}
+
+// ---- settings
+
+int32_t UIData::LayoutOf(int32_t stored) { return DriveControls::LayoutOf(stored); }
+
+void UIData::SettingsBtn() {
+  SetShown(PopUpBg, true);
+  Click();
+  SetShown(SettingsBg, true);
+}
+
+void UIData::SettingsBtnClose() {
+  SetShown(PopUpBg, false);
+  Click();
+  SetShown(SettingsBg, false);
+}
+
+void UIData::onVolumeChange() {
+  const Slider* slider = VolumeSlider ? VolumeSlider->GetComponent<Slider>() : nullptr;
+  if (!slider) return;
+  SaveStore& store = engine().store();
+  // A slider given another range than 0..1 still stores a volume.
+  store.SetFloat(keys::Volume, std::clamp(1 - slider->value(), 0.0f, 1.0f));
+  const float volume = store.GetFloat(keys::Volume);
+  for (GameObject* go : {StearingAVol, StearingBVol, CarVol})
+    if (AudioSource* s = go ? go->GetComponent<AudioSource>() : nullptr) s->volume = volume;
+  if (source_) source_->volume = volume;
+}
+
+void UIData::ShowLayout(int32_t layout) {
+  layout = LayoutOf(layout);
+  const Text* names[] = {StearingAtxt, StearingBtxt, StearingCtxt, StearingDtxt};
+  if (StearingTextABCD && names[layout]) StearingTextABCD->text = names[layout]->text;
+  GameObject* previews[] = {StearingA, StearingB, StearingC, StearingD};
+  for (int32_t k = 0; k < 4; ++k) SetShown(previews[k], k == layout);
+}
+
+void UIData::SettingsBtns(const std::string& name) {
+  if (name == "ControllersBtn") {
+    Click();
+    SetShown(StearingBg, true);
+  } else if (name == "StearingNext") {
+    StearingCount += 1;
+    Click();
+    if (StearingCount < 0 || StearingCount > 3) StearingCount = 0;  // past D: A
+    ShowLayout(StearingCount);
+  } else if (name == "StearingPrev") {
+    StearingCount -= 1;
+    Click();
+    if (StearingCount < 0 || StearingCount > 3) StearingCount = 3;  // before A: D
+    ShowLayout(StearingCount);
+  } else if (name == "OkSelectStearing") {
+    // The cursor is a public field: what is stored is always a layout.
+    StearingCount = LayoutOf(StearingCount);
+    engine().store().SetInt(keys::Stearing, StearingCount);
+    Click();
+    const int32_t stored = engine().store().GetInt(keys::Stearing);
+    ShowLayout(stored);
+    DriveControls* controls = driveControls ? driveControls : engine().FindObjectOfType<DriveControls>();
+    if (controls) controls->ApplyLayout(stored);
+    SetShown(StearingBg, false);
+  }
 }
 
 }  // namespace sw

@@ -4,12 +4,14 @@ namespace sw {
 
 void RegisterConsoleTestScenes(Engine& engine);
 void RegisterDriveTestScene(Engine& engine, const GameContent& content, const SceneOptions& options);
+void RegisterInGameScene(Engine& engine, const GameContent& content, const SceneOptions& options);
 void RegisterTextGalleryScene(Engine& engine);
 void RegisterEffectsGalleryScene(Engine& engine);
 
 void RegisterScenes(Engine& engine, const GameContent& content, const SceneOptions& options) {
   RegisterConsoleTestScenes(engine);
   RegisterDriveTestScene(engine, content, options);
+  RegisterInGameScene(engine, content, options);
   RegisterTextGalleryScene(engine);
   RegisterEffectsGalleryScene(engine);
 }

@@ -20,6 +20,10 @@ class MoverRotator : public Component {
   Transform* endPos = nullptr;
   rotDirection RotationDir = rotDirection::Forward;
 
+  // Read by whoever must time a pass (the autopilot): where it swings from, and its swing's clock.
+  Vec3 StartPosition() const { return startPos; }
+  float MoveTime() const { return startTime; }
+
   void Start() override;
   void Update() override;
   void OnCloned(const CloneMap& map) override;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <fstream>
 
 #include "content/CourseCatalogue.h"
@@ -30,6 +33,7 @@ TEST(CourseCatalogueTest, AGoodCourseReadsAsWritten) {
   auto c = CourseCatalogue::LoadCourseFromString(kCourse, "hills/level-01.json", error);
   ASSERT_TRUE(c) << error;
   EXPECT_EQ(c->id, "level-01");
+  EXPECT_EQ(c->name, "Sample Run");
   ASSERT_EQ(c->pieces.size(), 5u);
   const CoursePiece& road = c->pieces[1];
   EXPECT_EQ(road.kind, PieceKind::Road);
@@ -100,6 +104,15 @@ TEST(CourseCatalogueTest, BadCoursesNameFilePathAndReason) {
        R"("mover": {})", R"($.pieces[3].mover: expected "rotate", "move" or both)"},
       {"no pieces", R"("pieces": [)", R"("pieces": [], "unused": [)",
        "$.pieces: expected at least one piece, found none"},
+      {"a level without a name", R"("name": "Sample Run",)", "", "$.name: required field is missing"},
+      {"an empty name", R"("name": "Sample Run")", R"("name": "")",
+       R"($.name: expected a name of 1 to 32 characters that does not start or end with a space, found "")"},
+      {"a name with a trailing space", R"("name": "Sample Run")", R"("name": "Sample Run ")",
+       R"($.name: expected a name of 1 to 32 characters that does not start or end with a space, found "Sample Run ")"},
+      {"a name too long for the panel", R"("name": "Sample Run")", R"("name": "The Long Winding Road Over The Hills")",
+       R"($.name: expected a name of 1 to 32 characters that does not start or end with a space, found "The Long Winding Road Over The Hills")"},
+      {"a name that is not text", R"("name": "Sample Run")", R"("name": 7)",
+       "$.name: expected a string, found 7"},
       {"no start", R"("start": {"position": [0, 0.1, 2]},)", "", "$.start: required field is missing"},
       {"a level without a finish", R"("finish": {"position": [0, 1, 98], "size": [10, 3, 1]},)", "",
        "$.finish: required field is missing"},
@@ -215,6 +228,37 @@ TEST(ShippedCoursesTest, TheDriveTestRoadIsACourseWithDecorativeCoins) {
   EXPECT_EQ(c->coins.size(), 8u);
   EXPECT_EQ(c->lamps.size(), 16u);
   EXPECT_FALSE(c->level);
+}
+
+// The level map's thirty courses: levels 0 to 29, each named for the map and distinct, each with
+// at least its coin target to collect, and the levels' values rising with their number.
+TEST(ShippedCoursesTest, ThirtyNamedLevelsWithTheirCoinsAndRisingValues) {
+  const CourseCatalogue& courses = test::Content().courses;
+  ASSERT_EQ(courses.LevelCount(), 30);
+  std::set<std::string> names;
+  const LevelValues* before = nullptr;
+  for (int n = 0; n < 30; ++n) {
+    const Course* c = courses.Level(n);
+    ASSERT_NE(c, nullptr) << n;
+    SCOPED_TRACE(c->id);
+    char id[16];
+    std::snprintf(id, sizeof id, "level-%02d", n + 1);
+    EXPECT_EQ(c->id, id);
+    ASSERT_TRUE(c->level);
+    EXPECT_EQ(c->level->LevelNoValue, n);
+    EXPECT_FALSE(c->name.empty());
+    EXPECT_TRUE(names.insert(c->name).second) << c->name << " names two levels";
+    EXPECT_FALSE(c->coinsAreProps);
+    EXPECT_GE(static_cast<int>(c->coins.size()), c->level->CoinsValue);
+    EXPECT_TRUE(c->checkpoint && c->finish);
+    EXPECT_FALSE(c->lamps.empty());
+    if (before) {
+      EXPECT_GT(c->level->CoinsValue, before->CoinsValue);
+      EXPECT_GT(c->level->BonusValue, before->BonusValue);
+      EXPECT_GT(c->level->SuccessValue, before->SuccessValue);
+    }
+    before = &*c->level;
+  }
 }
 
 }  // namespace

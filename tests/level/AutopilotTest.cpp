@@ -1,11 +1,16 @@
-// The autopilot drives the shipped courses with each category's first vehicle through the input
-// alone: it reaches the finish within three times the target time without leaving the road, and
-// what it writes, replayed as a player's input with it switched off, drives the very same run.
+// The autopilot drives the thirty level courses with each category's first vehicle through the
+// input alone: it reaches the finish within three times the target time without touching the
+// ground or an obstacle, through the checkpoint, off every jump ramp and past the sweepers it has
+// to wait for; and what it writes, replayed as a player's input with it switched off, drives the
+// very same run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -58,20 +63,39 @@ struct CourseRun {
   Vec3 Position() const { return car.root->transform.position(); }
 };
 
+// Everything the vehicle meets, trigger or solid, by tag: a run on the line meets only the road,
+// coins, the checkpoint, jump ramps and the finish. Each of the vehicle's colliders hears a
+// trigger, so things are counted once each.
+class TagProbe : public Component {
+  SW_COMPONENT(TagProbe)
+ public:
+  std::set<std::pair<std::string, const GameObject*>> met;
+  void OnTriggerEnter(Collider& other) override { met.insert({other.gameObject().tag, &other.gameObject()}); }
+  void OnCollisionEnter(const Collision& c) override { met.insert({c.tag(), c.gameObject}); }
+  bool Met(const std::string& tag) const { return Count(tag) > 0; }
+  int Count(const std::string& tag) const {
+    return static_cast<int>(std::count_if(met.begin(), met.end(), [&](const auto& m) { return m.first == tag; }));
+  }
+};
+
 struct CourseCase {
-  const char* id;
+  int level;  // from 0
   int category;
 };
 
 class AutopilotCourseTest : public testing::TestWithParam<CourseCase> {};
 
 TEST_P(AutopilotCourseTest, ReachesTheFinishWithinThreeTimesTheTargetOnTheRoad) {
-  CourseRun run(GetParam().id, GetParam().category);
+  char id[24];
+  std::snprintf(id, sizeof id, "level-%02d", GetParam().level + 1);
+  CourseRun run(id, GetParam().category);
   ASSERT_TRUE(run.course && run.course->finish && run.course->level);
+  ASSERT_EQ(run.course->level->LevelNoValue, GetParam().level);
   std::string error;
   ASSERT_TRUE(Autopilot::Switch(*run.e, true, error)) << error;
   Autopilot* pilot = Autopilot::Find(*run.e);
   ASSERT_NE(pilot, nullptr);
+  auto* probe = run.car.root->AddComponent<TagProbe>();
 
   // The finish is crossed when the root goes from its near side to its far side within its face.
   const CourseBox& finish = *run.course->finish;
@@ -88,6 +112,9 @@ TEST_P(AutopilotCourseTest, ReachesTheFinishWithinThreeTimesTheTargetOnTheRoad) 
     lowest = std::min(lowest, p.y - pilot->PointAt(pilot->Progress()).y);
     ASSERT_GT(p.y - pilot->PointAt(pilot->Progress()).y, -kFallLimit)
         << "off the road at " << p.x << " " << p.y << " " << p.z << " after " << f / 60.0f << " s";
+    ASSERT_FALSE(probe->Met("Ground")) << "on the ground at " << p.x << " " << p.y << " " << p.z;
+    ASSERT_FALSE(probe->Met("Obstacle")) << "hit an obstacle at " << p.x << " " << p.y << " " << p.z << " after "
+                                         << f / 60.0f << " s";
     const Vec3 now = local(p);
     if (before.z < 0 && now.z >= 0 && std::fabs(now.x) <= finish.size.x / 2 && std::fabs(now.y) <= finish.size.y)
       finishedAt = f + 1;
@@ -95,23 +122,36 @@ TEST_P(AutopilotCourseTest, ReachesTheFinishWithinThreeTimesTheTargetOnTheRoad) 
   }
   ASSERT_GE(finishedAt, 0) << "not at the finish after " << limit << " s; reached "
                            << pilot->Progress() << " m of the line";
+  // The referee's finish: the trigger tagged "Complete" was entered.
+  run.e.Frames(2);
+  EXPECT_TRUE(probe->Met("Complete"));
   EXPECT_FALSE(run.car.control->crash) << "the rider came off on the way";
-  std::printf("[ autopilot ] %s, category %d: finish after %.2f s (target %.0f s), lowest root %.2f m over the road\n",
-              GetParam().id, GetParam().category, finishedAt / 60.0, static_cast<double>(run.course->level->BestTimeValue),
-              static_cast<double>(lowest));
+  // On the way it passed the checkpoint, took off from every jump ramp and, on the line the
+  // coins lie along, picked up at least the level's target.
+  int ramps = 0;
+  for (const CoursePiece& p : run.course->pieces) ramps += p.jump ? 1 : 0;
+  EXPECT_TRUE(probe->Met("SavePoint"));
+  EXPECT_EQ(probe->Count("Jump"), ramps);
+  EXPECT_GE(probe->Count("Coins"), run.course->level->CoinsValue);
+  std::printf("[ autopilot ] %s, category %d: finish after %.2f s (target %.0f s), coins %d of %zu, "
+              "lowest root %.2f m over the road\n",
+              id, GetParam().category, finishedAt / 60.0, static_cast<double>(run.course->level->BestTimeValue),
+              probe->Count("Coins"), run.course->coins.size(), static_cast<double>(lowest));
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedCourses, AutopilotCourseTest,
-                         testing::Values(CourseCase{"level-01", 1}, CourseCase{"level-02", 1},
-                                         CourseCase{"level-03", 1}, CourseCase{"level-01", 2},
-                                         CourseCase{"level-02", 2}, CourseCase{"level-03", 2},
-                                         CourseCase{"level-01", 3}, CourseCase{"level-02", 3},
-                                         CourseCase{"level-03", 3}),
+std::vector<CourseCase> AllLevels() {
+  std::vector<CourseCase> cases;
+  for (int category = 1; category <= 3; ++category)
+    for (int level = 0; level < 30; ++level) cases.push_back({level, category});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedCourses, AutopilotCourseTest, testing::ValuesIn(AllLevels()),
                          [](const testing::TestParamInfo<CourseCase>& info) {
-                           std::string name = info.param.id;
-                           for (char& c : name)
-                             if (c == '-') c = '_';
-                           return name + "_c" + std::to_string(info.param.category) + "n1";
+                           char name[32];
+                           std::snprintf(name, sizeof name, "level_%02d_c%dn1", info.param.level + 1,
+                                         info.param.category);
+                           return std::string(name);
                          });
 
 // The line runs on the road's top from the start to the finish's middle, a point every 5 m or
@@ -156,6 +196,34 @@ TEST(AutopilotTest, RacingLineFollowsTheRoadToTheFinishAndMarksItsGaps) {
   ASSERT_NE(start->GetComponent<RacingLine>(), nullptr);
   EXPECT_EQ(start->GetComponent<RacingLine>()->points.size(),
             CourseBuilder::RacingLineOf(*run.course).size());
+}
+
+// Put back on the start by the reset button halfway through, it finds its place on the line
+// again and drives on to the finish.
+TEST(AutopilotTest, PutBackOnTheStartItDrivesOnFromThere) {
+  CourseRun run("level-02");
+  std::string error;
+  ASSERT_TRUE(Autopilot::Switch(*run.e, true, error)) << error;
+  Autopilot* pilot = Autopilot::Find(*run.e);
+  ASSERT_NE(pilot, nullptr);
+  run.e.Frames(15 * 60);
+  const float reached = pilot->Progress();
+  ASSERT_GT(reached, 200);  // past the first curve
+  run.car.control->resetCarPosition();
+  run.e.Frames(2);
+  EXPECT_LT(pilot->Progress(), 10);
+  float lineEnd = 0;
+  for (size_t i = 1; i < pilot->line.size(); ++i) {
+    const Vec3 d = pilot->line[i].position - pilot->line[i - 1].position;
+    lineEnd += std::sqrt(d.x * d.x + d.z * d.z);
+  }
+  const int frames = static_cast<int>(3 * run.course->level->BestTimeValue * 60);
+  int f = 0;
+  for (; f < frames && pilot->Progress() < lineEnd - 0.5f; ++f) {
+    run.e.Frames(1);
+    ASSERT_GT(run.Position().y - pilot->PointAt(pilot->Progress()).y, -kFallLimit) << "off the road after " << f / 60.0f;
+  }
+  EXPECT_LT(f, frames) << "reached " << pilot->Progress() << " of " << lineEnd << " m";
 }
 
 struct Written {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "level/CarTiersOn.h"
+#include "level/OnOffCar.h"
 #include "level/RefereeScene.h"
 
 namespace sw {
@@ -214,6 +216,44 @@ TEST(CheckColliderTest, EveryOperationCalledByNameIsDeclared) {
       EXPECT_EQ(info->argType, ArgType::None) << t.cls << "." << op;
     }
   }
+}
+
+TEST(CheckColliderTest, TheRulesOperationsAreDeclaredByTheirNamesAndArguments) {
+  const struct {
+    const TypeInfo& type;
+    const char* op;
+    ArgType arg;
+  } ops[] = {
+      {CheckCollider::StaticType(), "two", ArgType::None},
+      {CheckCollider::StaticType(), "OffGlowImg", ArgType::None},
+      {CheckCollider::StaticType(), "CoinStartSound", ArgType::None},
+      {CheckCollider::StaticType(), "Coin", ArgType::Int},
+      {CheckCollider::StaticType(), "Medals", ArgType::Int},
+      {CheckCollider::StaticType(), "TotalC", ArgType::Int},
+      {CheckCollider::StaticType(), "CoinStopSound", ArgType::None},
+      {CheckCollider::StaticType(), "GET3XCoins", ArgType::None},
+      {CheckCollider::StaticType(), "RewardSuccess", ArgType::None},
+      {CheckCollider::StaticType(), "WatchVidForTry", ArgType::None},
+      {CheckCollider::StaticType(), "NoThanks", ArgType::None},
+      {CheckCollider::StaticType(), "OkBtn", ArgType::None},
+      {CheckCollider::StaticType(), "OnBg", ArgType::None},
+      {CheckCollider::StaticType(), "OnBg2", ArgType::None},
+      {CheckWheelCollider::StaticType(), "StopJump", ArgType::None},
+      {CheckWheelCollider::StaticType(), "LevelFail", ArgType::None},
+      {CheckWheelCollider::StaticType(), "DelayFail", ArgType::None},
+      {UIData::StaticType(), "FreeOnVideoReplay", ArgType::None},
+      {UIData::StaticType(), "FreeOn100CoinsReplay", ArgType::None},
+      {OnOffCar::StaticType(), "CheckColorFuncMain", ArgType::None},
+      {OnOffCar::StaticType(), "Scaling", ArgType::None},
+      {CarTiersOn::StaticType(), "Run", ArgType::None},
+  };
+  for (const auto& o : ops) {
+    const OperationInfo* info = o.type.Find(o.op);
+    ASSERT_NE(info, nullptr) << o.op;
+    EXPECT_EQ(info->argType, o.arg) << o.op;
+  }
+  EXPECT_TRUE(CheckWheelCollider::StaticType().instance);
+  EXPECT_TRUE(CarTiersOn::StaticType().instance);
 }
 
 TEST(CheckColliderTest, ThePanelsLeaveTheLevelByName) {

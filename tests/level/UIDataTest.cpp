@@ -1,6 +1,6 @@
 // The level clock: its text form, each field wrapping on its own after showing 60 (or 1000) for
-// one step, game time only (nothing while paused, a fifth during slow motion), and the pause
-// menu's Pause and Play.
+// one step, game time only (nothing while paused, a fifth during slow motion), the pause
+// menu's Pause and Play, and the settings panel: the volume and the steering-layout chooser.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -133,6 +133,131 @@ TEST(UIDataTest, TheHudPublishesItselfBeforeTheSceneStarts) {
   EXPECT_EQ(UIData::instance, s.hud);
   EXPECT_EQ(CheckCollider::instance, s.referee);
   EXPECT_EQ(s.hud->source(), s.hud->gameObject().GetComponent<AudioSource>());
+}
+
+// ---- settings
+
+// Which previews of the chooser are shown, as letters.
+std::string PreviewsShown(const RefereeScene& s) {
+  std::string shown;
+  for (int i = 0; i < 4; ++i)
+    if (s.settings.previews[i]->activeSelf()) shown += static_cast<char>('A' + i);
+  return shown;
+}
+
+TEST(UIDataTest, StartUpShowsTheStoredLayoutAndTheVolumeAsItsComplement) {
+  const struct {
+    int32_t stored;
+    float volume;
+    int32_t cursor;
+    const char* name;
+    float slider;
+  } cases[] = {
+      {0, 1.0f, 0, "STEERING A", 0},
+      {2, 0.25f, 2, "STEERING C", 0.75f},
+      {3, 0, 3, "STEERING D", 1},
+      {7, 1.0f, 3, "STEERING D", 0},   // out of range: D, as the controls take it
+      {-1, 1.0f, 3, "STEERING D", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    RefereeScene s([&](SaveStore& st) {
+      st.SetInt(keys::Stearing, c.stored);
+      st.SetFloat(keys::Volume, c.volume);
+    });
+    EXPECT_EQ(s.hud->StearingCount, c.cursor);
+    EXPECT_EQ(s.settings.layoutName->text, c.name);
+    EXPECT_FLOAT_EQ(s.settings.volume->value(), c.slider);
+    EXPECT_EQ(PreviewsShown(s), "");  // the chooser's previews are not touched at start
+    EXPECT_EQ(s.store().GetInt(keys::Stearing), c.stored);
+    EXPECT_EQ(s.store().GetFloat(keys::Volume), c.volume);  // showing it stores nothing
+  }
+}
+
+TEST(UIDataTest, TheChooserStepsRoundTheFourLayoutsWithoutStoringThem) {
+  const struct {
+    const char* name;
+    int32_t stored;
+    std::vector<const char*> presses;
+    int32_t cursor;
+    const char* previews;
+  } cases[] = {
+      {"Prev at A shows D", 0, {"StearingPrev"}, 3, "D"},
+      {"Next at D shows A", 3, {"StearingNext"}, 0, "A"},
+      {"Next twice from B", 1, {"StearingNext", "StearingNext"}, 3, "D"},
+      {"Prev then Next", 2, {"StearingPrev", "StearingNext"}, 2, "C"},
+      {"another name does nothing", 1, {"Stearing", "okselectstearing"}, 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RefereeScene s([&](SaveStore& st) { st.SetInt(keys::Stearing, c.stored); });
+    ASSERT_TRUE(s.hud->CallOperation("SettingsBtns", std::string("ControllersBtn")));
+    EXPECT_TRUE(s.settings.chooser->activeSelf());
+    for (const char* p : c.presses) ASSERT_TRUE(s.hud->CallOperation("SettingsBtns", std::string(p)));
+    EXPECT_EQ(s.hud->StearingCount, c.cursor);
+    EXPECT_EQ(PreviewsShown(s), c.previews);
+    if (*c.previews) {
+      EXPECT_EQ(s.settings.layoutName->text, std::string("STEERING ") + c.previews);
+    }
+    EXPECT_EQ(s.store().GetInt(keys::Stearing), c.stored);
+    EXPECT_TRUE(s.settings.chooser->activeSelf());  // only OK closes it
+  }
+}
+
+TEST(UIDataTest, OkStoresTheLayoutAppliesItToTheControlsAndClosesTheChooser) {
+  const struct {
+    int32_t from, nexts;
+    int32_t stored;
+    const char* shown;  // steering control and pedal set
+    const char* accelerate;
+    const char* steerLeft;
+  } cases[] = {
+      {0, 0, 0, "SteeringA PedalsFirst", "Accelerate1", "SteerLeftC"},
+      {0, 1, 1, "SteeringB PedalsSecond", "Accelerate2", "SteerLeftC"},
+      {0, 2, 2, "ArrowsC PedalsFirst", "Accelerate1", "SteerLeftC"},
+      {1, 2, 3, "ArrowsD PedalsSecond", "Accelerate2", "SteerLeftD"},
+      {3, 1, 0, "SteeringA PedalsFirst", "Accelerate1", "SteerLeftD"},  // A keeps the arrows' slots
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << c.from << ", " << c.nexts << " x Next");
+    RefereeScene s([&](SaveStore& st) { st.SetInt(keys::Stearing, c.from); });
+    s.hud->SettingsBtns("ControllersBtn");
+    for (int i = 0; i < c.nexts; ++i) s.hud->SettingsBtns("StearingNext");
+    s.hud->SettingsBtns("OkSelectStearing");
+    EXPECT_EQ(s.store().GetInt(keys::Stearing), c.stored);
+    EXPECT_FALSE(s.settings.chooser->activeSelf());
+    EXPECT_EQ(PreviewsShown(s), std::string(1, static_cast<char>('A' + c.stored)));
+    std::string shown;
+    for (const char* name : {"SteeringA", "SteeringB", "ArrowsC", "ArrowsD", "PedalsFirst", "PedalsSecond"})
+      if (s.e->FindIncludingInactive(name)->activeSelf()) {
+        if (!shown.empty()) shown += ' ';
+        shown += name;
+      }
+    EXPECT_EQ(shown, c.shown);
+    const MobileDriveInput::Slots& slots = s.settings.controls->input->slots;
+    EXPECT_EQ(slots.accelerate->gameObject().name, c.accelerate);
+    EXPECT_EQ(slots.steerLeft->gameObject().name, c.steerLeft);
+  }
+}
+
+TEST(UIDataTest, TheVolumeSliderStoresTheComplementAndSetsTheFourSources) {
+  const struct {
+    float slider, volume;
+  } cases[] = {{1, 0}, {0.25f, 0.75f}, {0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slider);
+    RefereeScene s([](SaveStore& st) { st.SetFloat(keys::Volume, 0.5f); });
+    s.hud->SettingsBtn();
+    EXPECT_TRUE(s.settings.popUpBg->activeSelf());
+    EXPECT_TRUE(s.settings.settingsBg->activeSelf());
+    s.settings.volume->SetValue(c.slider);  // as a drag does: through its binding
+    EXPECT_FLOAT_EQ(s.store().GetFloat(keys::Volume), c.volume);
+    for (AudioSource* source : s.settings.sources) EXPECT_FLOAT_EQ(source->volume, c.volume);
+    EXPECT_FLOAT_EQ(s.hud->source()->volume, c.volume);
+    s.hud->SettingsBtnClose();
+    EXPECT_FALSE(s.settings.popUpBg->activeSelf());
+    EXPECT_FALSE(s.settings.settingsBg->activeSelf());
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@ namespace sw::test {
 
 // One of each part, a line per part so that a case can edit exactly one.
 inline constexpr const char* kSampleCourse = R"({
+"name": "Sample Run",
 "pieces": [
   {"kind": "ground", "position": [0, -0.5, 0], "size": [400, 1, 400], "color": [0.3, 0.5, 0.3]},
   {"kind": "road", "position": [0, -0.4, 50], "size": [10, 1, 100], "strip": true},

@@ -202,6 +202,7 @@ void PhysicsWorld::Impl::DestroyBody(Rigidbody::Impl* b) {
   std::erase(massDirtyBodies, b);
   for (WheelCollider* w : wheels)
     if (w->body_ == b) w->body_ = nullptr;
+  std::erase(wheelBodies, b);  // its wheels may have left first: the next regrouping must not touch it
   wheelsDirty = true;
   for (Collider::Impl* c : colliders) SW_ASSERT(c->body != b, "a collider still refers to a destroyed body");
   size_t i = static_cast<size_t>(b->allIndex);
