@@ -51,7 +51,7 @@ TEST(CoursePicturesTest, OnePictureOfEveryCourseNamedByItsId) {
 
   const fs::path dir = Fresh("stuntway-course-pictures");
   std::FILE* sink = std::tmpfile();
-  ASSERT_EQ(WriteCoursePictures(dir.string(), 160, 90, sink, sink), 0);
+  ASSERT_EQ(WriteCoursePictures(dir.string(), 256, 144, sink, sink), 0);
   std::fclose(sink);
   std::set<std::string> written;
   for (const auto& entry : fs::directory_iterator(dir)) written.insert(entry.path().filename().string());
@@ -64,8 +64,8 @@ TEST(CoursePicturesTest, OnePictureOfEveryCourseNamedByItsId) {
     int w = 0, h = 0, channels = 0;
     uint8_t* rgba = stbi_load((dir / name).string().c_str(), &w, &h, &channels, 4);
     ASSERT_NE(rgba, nullptr) << name;
-    EXPECT_EQ(w, 160) << name;
-    EXPECT_EQ(h, 90) << name;
+    EXPECT_EQ(w, 256) << name;
+    EXPECT_EQ(h, 144) << name;
     // The ground's green and the road's grey are both there.
     int green = 0, grey = 0;
     for (int i = 0; i < w * h; ++i) {
