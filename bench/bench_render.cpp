@@ -294,15 +294,16 @@ BENCHMARK(BM_ProgramNightDrive)
 
 // ---------------------------------------------------------------- the busiest course
 
-// The busiest course there is: the shipped course with the most pieces, road boxes, coins, lamps
-// and barriers, or the synthetic large course (bench/LargeCourse.h) while none is as busy.
-Course BusiestCourse(const GameContent& content) {
+// The busiest course: the shipped course with the most pieces, road boxes, coins, lamps and
+// barriers; with `synthetic`, the synthetic large course (bench/LargeCourse.h) while no shipped
+// course is as busy.
+Course BusiestCourse(const GameContent& content, bool synthetic) {
   auto weight = [](const Course& c) {
     size_t n = c.pieces.size() + c.coins.size() + c.lamps.size() + c.barriers.size();
     for (const CourseTrack& t : c.tracks) n += CourseBuilder::TrackPieces(t).size();
     return n;
   };
-  Course best = bench::LargeCourse();
+  Course best = synthetic ? bench::LargeCourse() : Course{};
   for (const Course& c : content.courses.all())
     if (weight(c) > weight(best)) best = c;
   return best;
@@ -318,12 +319,12 @@ struct CourseScene {
   Course course;
   DriveTestLighting* lighting = nullptr;
 
-  bool Make(std::string& error) {
+  bool Make(std::string& error, bool synthetic = true) {
     engine = services.MakeEngine(*store);
     engine->AdoptFixedStepSystem(std::make_unique<PhysicsWorld>(*engine));
     content = LoadGameContent(error);
     if (!content) return false;
-    course = BusiestCourse(*content);
+    course = BusiestCourse(*content, synthetic);
     engine->RegisterScene("BusyCourse", [this](Engine& e) {
       const VehicleSpec* entry = content->vehicles.Find(1, 1);
       CourseBuildOptions co;
@@ -353,10 +354,11 @@ struct CourseScene {
 
 // A 1280x720 frame of the busiest course by night, the vehicle standing at the start with the
 // chase camera behind it, no multisampling, as the program's offscreen frames are drawn.
+// Second argument 1: the synthetic course while no shipped one is busier; 0: the busiest shipped.
 void BM_BusiestCourseNight(benchmark::State& state) {
   std::string error;
   CourseScene scene;
-  if (!scene.Make(error)) {
+  if (!scene.Make(error, state.range(1) != 0)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -389,7 +391,10 @@ void BM_BusiestCourseNight(benchmark::State& state) {
   state.counters["coins"] = static_cast<double>(scene.course.coins.size());
   state.SetLabel(scene.course.id + (state.range(0) ? ", night" : ", day"));
 }
-BENCHMARK(BM_BusiestCourseNight)->ArgNames({"night"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_BusiestCourseNight)
+    ->ArgNames({"night", "synthetic"})
+    ->ArgsProduct({{1, 0}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // From loading the busiest course's scene to its first frame drawn: the old scene destroyed,
 // the course, vehicle, camera and lighting built, one engine frame, and the first frame with its
@@ -397,7 +402,7 @@ BENCHMARK(BM_BusiestCourseNight)->ArgNames({"night"})->Arg(1)->Arg(0)->Unit(benc
 void BM_CourseSceneToFirstFrame(benchmark::State& state) {
   std::string error;
   CourseScene scene;
-  if (!scene.Make(error)) {
+  if (!scene.Make(error, state.range(0) != 0)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -422,7 +427,7 @@ void BM_CourseSceneToFirstFrame(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(e.objects().size());
   state.SetLabel(scene.course.id);
 }
-BENCHMARK(BM_CourseSceneToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CourseSceneToFirstFrame)->ArgNames({"synthetic"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What drawing between physics steps costs a frame: the drive-test scene with the vehicle on the
 // throttle and `bodies` more weightless boxes gliding and turning above the road, all moved by
