@@ -44,16 +44,6 @@ Transform* Point(Engine& e, const char* name, const CoursePoint& p, float rootHe
   return &go->transform;
 }
 
-MeshRenderer* Prop(Engine& e, const std::string& name, MeshPtr mesh, const Color& color, const Vec3& at,
-                   Transform* parent = nullptr) {
-  GameObject* go = e.CreateObject(name, parent);
-  go->transform.localPosition = at;
-  auto* r = go->AddComponent<MeshRenderer>();
-  r->mesh = std::move(mesh);
-  r->material = MakeMaterial(color, name);
-  return r;
-}
-
 rotDirection Direction(MoverAxis axis) {
   switch (axis) {
     case MoverAxis::BackWard:
