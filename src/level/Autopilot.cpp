@@ -81,7 +81,9 @@ void Autopilot::FindHazards() {
     const Vec3 middle = (here + there) * 0.5f;
     const float reach = (there - here).Length() / 2 + box->size.Length() / 2 + box->center.Length() +
                         kBodyRadius + kBodyHalfLength;
-    Hazard h{m, box, 1e30f, -1e30f};
+    // A few centimetres over the box's own reach: far more than the rounding of the test below.
+    const float ballReach = (box->size * 0.5f).Length() + box->center.Length() + kBodyRadius + 0.05f;
+    Hazard h{m, box, 1e30f, -1e30f, ballReach * ballReach};
     Pose cyclePoses[64];
     for (int j = 0; j < 64; ++j) cyclePoses[j] = PoseOf(h, cycle * static_cast<float>(j) / 64);
     for (size_t i = 0; i + 1 < line.size(); ++i) {
@@ -145,6 +147,7 @@ Autopilot::Balls Autopilot::BallsAt(float s) const {
 bool Autopilot::Meets(const Hazard& h, const Pose& p, const Balls& b) {
   const Vec3 half = h.box->size * 0.5f;
   for (const Vec3& ball : b.at) {
+    if ((ball - p.at).SqrLength() > h.reach2) continue;
     const Vec3 local = p.toBox * (ball - p.at) - h.box->center;
     const Vec3 nearest{std::clamp(local.x, -half.x, half.x), std::clamp(local.y, -half.y, half.y),
                        std::clamp(local.z, -half.z, half.z)};

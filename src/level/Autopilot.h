@@ -76,6 +76,7 @@ class Autopilot : public Component {
     const MoverRotator* mover;
     const BoxCollider* box;
     float from, to;  // the stretch of the line (arc lengths) where it can meet the vehicle
+    float reach2;    // squared: a ball farther than this from the box's place cannot touch it
   };
   void FindHazards();
   // Where a hazard's box will be after some seconds: the turn into its frame and its place.
