@@ -137,10 +137,14 @@ Autopilot::Pose Autopilot::PoseOf(const Hazard& h, float t) const {
 }
 
 Autopilot::Balls Autopilot::BallsAt(float s) const {
+  // The balls lie in the line's order: each one's segment is found on from the one before's.
   Balls b;
   int k = 0;
-  for (float along : {-kBodyHalfLength, -kBodyHalfLength / 3, kBodyHalfLength / 3, kBodyHalfLength})
-    b.at[k++] = PointAt(s + along) + Vec3{0, kBodyHeight, 0};
+  size_t i = segment;
+  for (float along : {-kBodyHalfLength, -kBodyHalfLength / 3, kBodyHalfLength / 3, kBodyHalfLength}) {
+    b.at[k] = PointFrom(s + along, i, k == 0) + Vec3{0, kBodyHeight, 0};
+    ++k;
+  }
   return b;
 }
 
@@ -208,12 +212,20 @@ void Autopilot::Prepare() {
 }
 
 Vec3 Autopilot::PointAt(float s) const {
+  size_t i = segment;
+  return PointFrom(s, i, true);
+}
+
+Vec3 Autopilot::PointFrom(float s, size_t& i, bool search) const {
   const size_t n = line.size();
   if (s >= arc_[n - 1]) return line[n - 1].position + endDirection_ * (s - arc_[n - 1]);
-  // The first segment from the vehicle's on whose end `s` is not past; the last if none.
-  const auto first = arc_.begin() + static_cast<std::ptrdiff_t>(segment + 1);
-  const auto last = arc_.end() - 1;
-  const size_t i = static_cast<size_t>(std::lower_bound(first, last, s) - arc_.begin()) - 1;
+  // The first segment from `i` on whose end `s` is not past; the last if none.
+  if (search) {
+    const auto first = arc_.begin() + static_cast<std::ptrdiff_t>(i + 1);
+    i = static_cast<size_t>(std::lower_bound(first, arc_.end() - 1, s) - arc_.begin()) - 1;
+  } else {
+    while (i + 2 < n && arc_[i + 1] < s) ++i;
+  }
   const float len = arc_[i + 1] - arc_[i];
   const float t = len > 0 ? std::clamp((s - arc_[i]) / len, 0.0f, 1.0f) : 1.0f;
   return line[i].position + (line[i + 1].position - line[i].position) * t;

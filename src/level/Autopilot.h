@@ -100,6 +100,9 @@ class Autopilot : public Component {
   bool PassesClear(const Hazard& h, float s, float v, float a, float top, PoseCache& cache) const;
   Pose PoseOf(const Hazard& h, float t) const;
   Balls BallsAt(float s) const;
+  // PointAt from segment `i` on, left at the segment it used: by binary search, or (`search`
+  // false, when `i` was the segment of a point not farther along) by stepping on.
+  Vec3 PointFrom(float s, size_t& i, bool search) const;
   static bool Meets(const Hazard& h, const Pose& p, const Balls& b);
 
   std::vector<Hazard> hazards_;
