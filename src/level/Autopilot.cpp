@@ -81,7 +81,11 @@ void Autopilot::FindHazards() {
     const Vec3 middle = (here + there) * 0.5f;
     const float reach = (there - here).Length() / 2 + box->size.Length() / 2 + box->center.Length() +
                         kBodyRadius + kBodyHalfLength;
-    Hazard h{m, box, 1e30f, -1e30f};
+    // A few centimetres over the box's own reach: far more than the rounding of the test below.
+    const float ballReach = (box->size * 0.5f).Length() + box->center.Length() + kBodyRadius + 0.05f;
+    Hazard h{m, box, 1e30f, -1e30f, ballReach * ballReach};
+    Pose cyclePoses[64];
+    for (int j = 0; j < 64; ++j) cyclePoses[j] = PoseOf(h, cycle * static_cast<float>(j) / 64);
     for (size_t i = 0; i + 1 < line.size(); ++i) {
       if (line[i].gapAhead) continue;
       const float len = arc_[i + 1] - arc_[i];
@@ -91,8 +95,9 @@ void Autopilot::FindHazards() {
         const float s = arc_[i] + len * u;
         const Vec3 p = line[i].position + (line[i + 1].position - line[i].position) * u + Vec3{0, kBodyHeight, 0};
         if ((p - middle).Length() > reach || (s >= h.from && s <= h.to)) continue;
+        const Balls balls = BallsAt(s);
         for (int j = 0; j < 64; ++j) {
-          if (!Touches(h, cycle * static_cast<float>(j) / 64, s)) continue;
+          if (!Meets(h, cyclePoses[j], balls)) continue;
           h.from = std::min(h.from, s);
           h.to = std::max(h.to, s);
           break;
@@ -103,7 +108,7 @@ void Autopilot::FindHazards() {
   }
 }
 
-bool Autopilot::Touches(const Hazard& h, float t, float s) const {
+Autopilot::Pose Autopilot::PoseOf(const Hazard& h, float t) const {
   const MoverRotator& m = *h.mover;
   const Transform& tr = m.transform();
   // Where MoverRotator will have put it after `t` more seconds.
@@ -128,11 +133,26 @@ bool Autopilot::Touches(const Hazard& h, float t, float s) const {
     const float f = std::clamp((std::sin(clock * m.moveSpeed + 1.5707963f) + 1) * 0.5f, 0.0f, 1.0f);
     at = from + (m.endPos->position() - from) * f;
   }
-  const Quat toBox = q.Inverse();
-  const Vec3 half = h.box->size * 0.5f;
+  return {q.Inverse(), at};
+}
+
+Autopilot::Balls Autopilot::BallsAt(float s) const {
+  // The balls lie in the line's order: each one's segment is found on from the one before's.
+  Balls b;
+  int k = 0;
+  size_t i = segment;
   for (float along : {-kBodyHalfLength, -kBodyHalfLength / 3, kBodyHalfLength / 3, kBodyHalfLength}) {
-    const Vec3 ball = PointAt(s + along) + Vec3{0, kBodyHeight, 0};
-    const Vec3 local = toBox * (ball - at) - h.box->center;
+    b.at[k] = PointFrom(s + along, i, k == 0) + Vec3{0, kBodyHeight, 0};
+    ++k;
+  }
+  return b;
+}
+
+bool Autopilot::Meets(const Hazard& h, const Pose& p, const Balls& b) {
+  const Vec3 half = h.box->size * 0.5f;
+  for (const Vec3& ball : b.at) {
+    if ((ball - p.at).SqrLength() > h.reach2) continue;
+    const Vec3 local = p.toBox * (ball - p.at) - h.box->center;
     const Vec3 nearest{std::clamp(local.x, -half.x, half.x), std::clamp(local.y, -half.y, half.y),
                        std::clamp(local.z, -half.z, half.z)};
     if ((local - nearest).SqrLength() < kBodyRadius * kBodyRadius) return true;
@@ -140,13 +160,27 @@ bool Autopilot::Touches(const Hazard& h, float t, float s) const {
   return false;
 }
 
-bool Autopilot::PassesClear(const Hazard& h, float s, float v, float a, float top) const {
+bool Autopilot::PassesClear(const Hazard& h, float s, float v, float a, float top, PoseCache& cache) const {
   const float slowest = std::min(v, 2.5f);
-  for (float t = 0; t < kLookTime; t += kLookStep) {
+  // Every way steps through the same moments, so the hazard's poses at them are shared.
+  auto pose = [&](int k, int which, float t) {
+    if (k >= PoseCache::kMoments) return PoseOf(h, t);
+    if (!cache.known[k][which]) {
+      cache.poses[k][which] = PoseOf(h, t);
+      cache.known[k][which] = true;
+    }
+    return cache.poses[k][which];
+  };
+  int k = 0;
+  for (float t = 0; t < kLookTime; t += kLookStep, ++k) {
     if (s > h.to) return true;
     // A little early or late, as the vehicle keeps to its speed only roughly.
-    if (s >= h.from && (Touches(h, t, s) || Touches(h, t + kTimeSlack, s) || Touches(h, std::max(0.0f, t - kTimeSlack), s)))
-      return false;
+    if (s >= h.from) {
+      const Balls b = BallsAt(s);
+      if (Meets(h, pose(k, 0, t), b) || Meets(h, pose(k, 1, t + kTimeSlack), b) ||
+          Meets(h, pose(k, 2, std::max(0.0f, t - kTimeSlack)), b))
+        return false;
+    }
     v = std::clamp(v + a * kLookStep, slowest, top);
     s += v * kLookStep;
   }
@@ -169,21 +203,29 @@ void Autopilot::Prepare() {
     const float turn = std::atan2(a.x * b.z - a.z * b.x, a.x * b.x + a.z * b.z);
     curve_[i] = std::fabs(turn) / ((la + lb) / 2);
   }
+  // Along the last stretch of some length: the finish can sit a hair from a point of the line,
+  // and a segment of millimetres points anywhere.
+  size_t from = n - 2;
+  while (from > 0 && arc_[n - 1] - arc_[from] < 2) --from;
+  endDirection_ = Flat(line[n - 1].position - line[from].position).Normalized();
   FindHazards();
 }
 
 Vec3 Autopilot::PointAt(float s) const {
-  const size_t n = line.size();
-  if (s >= arc_[n - 1]) {
-    // Along the last stretch of some length: the finish can sit a hair from a point of the line,
-    // and a segment of millimetres points anywhere.
-    size_t from = n - 2;
-    while (from > 0 && arc_[n - 1] - arc_[from] < 2) --from;
-    const Vec3 dir = Flat(line[n - 1].position - line[from].position).Normalized();
-    return line[n - 1].position + dir * (s - arc_[n - 1]);
-  }
   size_t i = segment;
-  while (i + 2 < n && arc_[i + 1] < s) ++i;
+  return PointFrom(s, i, true);
+}
+
+Vec3 Autopilot::PointFrom(float s, size_t& i, bool search) const {
+  const size_t n = line.size();
+  if (s >= arc_[n - 1]) return line[n - 1].position + endDirection_ * (s - arc_[n - 1]);
+  // The first segment from `i` on whose end `s` is not past; the last if none.
+  if (search) {
+    const auto first = arc_.begin() + static_cast<std::ptrdiff_t>(i + 1);
+    i = static_cast<size_t>(std::lower_bound(first, arc_.end() - 1, s) - arc_.begin()) - 1;
+  } else {
+    while (i + 2 < n && arc_[i + 1] < s) ++i;
+  }
   const float len = arc_[i + 1] - arc_[i];
   const float t = len > 0 ? std::clamp((s - arc_[i]) / len, 0.0f, 1.0f) : 1.0f;
   return line[i].position + (line[i + 1].position - line[i].position) * t;
@@ -281,8 +323,9 @@ void Autopilot::Update() {
     const float room = h.from - 1 - progress_;  // to where it stops short of it
     if (v > 1.5f && (progress_ >= h.from || stopping > room + 1)) continue;
     bool clear = true;
+    std::fill(&cache_.known[0][0], &cache_.known[0][0] + sizeof cache_.known, false);
     for (float a : kWays)
-      if (a > 0 || v > 3) clear = clear && PassesClear(h, progress_, v, a, std::max(v, wantedSpeed));
+      if (a > 0 || v > 3) clear = clear && PassesClear(h, progress_, v, a, std::max(v, wantedSpeed), cache_);
     if (clear) continue;
     waiting = true;
     wantedSpeed = std::min(wantedSpeed, std::sqrt(2 * kBraking * 0.7f * std::max(0.0f, room)));

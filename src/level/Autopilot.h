@@ -76,16 +76,40 @@ class Autopilot : public Component {
     const MoverRotator* mover;
     const BoxCollider* box;
     float from, to;  // the stretch of the line (arc lengths) where it can meet the vehicle
+    float reach2;    // squared: a ball farther than this from the box's place cannot touch it
   };
   void FindHazards();
+  // Where a hazard's box will be after some seconds: the turn into its frame and its place.
+  struct Pose {
+    Quat toBox;
+    Vec3 at;
+  };
+  // The vehicle's balls with its middle at arc `s`.
+  struct Balls {
+    Vec3 at[4];
+  };
+  // The poses one hazard takes at the moments PassesClear foresees, worked out once a frame
+  // for all the ways of going on: at each moment, and that moment late and early.
+  struct PoseCache {
+    static constexpr int kMoments = 160;
+    Pose poses[kMoments][3];
+    bool known[kMoments][3];
+  };
   // Whether the vehicle, from arc `s` at speed `v` speeding up at `a` to at most `top`, passes
   // the hazard without meeting it.
-  bool PassesClear(const Hazard& h, float s, float v, float a, float top) const;
-  bool Touches(const Hazard& h, float t, float s) const;
+  bool PassesClear(const Hazard& h, float s, float v, float a, float top, PoseCache& cache) const;
+  Pose PoseOf(const Hazard& h, float t) const;
+  Balls BallsAt(float s) const;
+  // PointAt from segment `i` on, left at the segment it used: by binary search, or (`search`
+  // false, when `i` was the segment of a point not farther along) by stepping on.
+  Vec3 PointFrom(float s, size_t& i, bool search) const;
+  static bool Meets(const Hazard& h, const Pose& p, const Balls& b);
 
   std::vector<Hazard> hazards_;
   std::vector<float> arc_;  // arc length at each point
   std::vector<float> curve_;  // curvature (1/m) at each point
+  Vec3 endDirection_;  // past the line's end it goes on this way
+  PoseCache cache_;
   float progress_ = 0;
 };
 

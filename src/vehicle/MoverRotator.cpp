@@ -1,6 +1,7 @@
 #include "vehicle/MoverRotator.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "core/Mathf.h"
@@ -30,7 +31,14 @@ void MoverRotator::Update() {
         d = Vec3::Up();
         break;
     }
-    transform().Rotate(d * (dt * factor * rotateSpeed));
+    // As Transform::Rotate in its own space, the quaternion kept while the turn is the same.
+    const Vec3 turn = d * (dt * factor * rotateSpeed);
+    if (std::memcmp(&turn, &turn_, sizeof turn) != 0) {
+      turn_ = turn;
+      turnQuat_ = Quat::Euler(turn);
+    }
+    Transform& t = transform();
+    t.localRotation = (t.localRotation * turnQuat_).Normalized();
   }
   if (isMovable && endPos) {
     startTime += 2 * dt;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "platform/scene/Engine.h"
 
@@ -31,6 +32,9 @@ class MoverRotator : public Component {
  private:
   float startTime = 0;
   Vec3 startPos;
+  // The turn of the last frame and its quaternion: frames of one length turn it by the same.
+  Vec3 turn_{std::numeric_limits<float>::quiet_NaN(), 0, 0};
+  Quat turnQuat_;
 };
 
 }  // namespace sw
