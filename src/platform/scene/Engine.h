@@ -214,6 +214,7 @@ class Engine {
   void RunRoutines();
   void EndOfFrame(double realDt);
   void EndOfFrameDestroy();
+  void DestroyAllRoots(bool keepPersistent);
   void KillComponent(Component& c);
   void UnloadScene();
   void BeginBatch() { ++batchDepth_; }
@@ -240,6 +241,7 @@ class Engine {
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   bool componentsDirty_ = false;
+  bool tearingDown_ = false;  // EndOfFrameDestroy is draining
   int batchDepth_ = 0;
 
   std::vector<InvokeEntry> invokes_;
