@@ -57,6 +57,10 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 void Engine::OnComponentAttached(Component& c) {
   c.awoken_ = c.enabledNotified_ = c.started_ = c.destroyed_ = c.inStartQueue_ = false;
   components_.push_back(&c);
+  const TypeInfo& type = c.Type();
+  if (type.hasFixedUpdate) fixedUpdaters_.push_back(&c);
+  if (type.hasUpdate) updaters_.push_back(&c);
+  if (type.hasLateUpdate) lateUpdaters_.push_back(&c);
   if (batchDepth_ > 0) awakeQueue_.push_back(&c);
   else AwakeAndEnable(c);
 }
@@ -408,8 +412,8 @@ void Engine::Frame(double realDt) {
     time_.fixedTime_ += Time::kFixedDeltaTime;
     time_.inFixedStep_ = true;
     if (fixedSystem_) fixedSystem_->Step(Time::kFixedDeltaTime);
-    for (size_t i = 0; i < components_.size(); ++i)
-      if (Ready(components_[i])) components_[i]->FixedUpdate();
+    for (size_t i = 0; i < fixedUpdaters_.size(); ++i)
+      if (Ready(fixedUpdaters_[i])) fixedUpdaters_[i]->FixedUpdate();
     if (fixedSystem_) fixedSystem_->DeliverEvents();
     time_.inFixedStep_ = false;
     ++steps;
@@ -419,8 +423,8 @@ void Engine::Frame(double realDt) {
   RunStarts();
 
   // 6. updates
-  for (size_t i = 0; i < components_.size(); ++i)
-    if (Ready(components_[i])) components_[i]->Update();
+  for (size_t i = 0; i < updaters_.size(); ++i)
+    if (Ready(updaters_[i])) updaters_[i]->Update();
 
   // 7. delayed calls and routines
   RunInvokes();
@@ -430,8 +434,8 @@ void Engine::Frame(double realDt) {
   for (auto& hook : frameHooks_) hook();
 
   // 9. late updates
-  for (size_t i = 0; i < components_.size(); ++i)
-    if (Ready(components_[i])) components_[i]->LateUpdate();
+  for (size_t i = 0; i < lateUpdaters_.size(); ++i)
+    if (Ready(lateUpdaters_[i])) lateUpdaters_[i]->LateUpdate();
 
   // 10. end of frame
   EndOfFrame(realDt);
@@ -540,6 +544,9 @@ void Engine::EndOfFrameDestroy() {
   std::erase_if(startQueue_, isDead);
   std::erase_if(awakeQueue_, isDead);
   std::erase_if(components_, isDead);
+  std::erase_if(fixedUpdaters_, isDead);
+  std::erase_if(updaters_, isDead);
+  std::erase_if(lateUpdaters_, isDead);
   if (fixedSystem_)
     for (GameObject* g : doomed) fixedSystem_->OnObjectDestroyed(*g);
 

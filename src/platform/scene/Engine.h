@@ -236,6 +236,10 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
+  // Those of components_ whose class has the phase, in the same order.
+  std::vector<Component*> fixedUpdaters_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
   std::vector<Component*> startQueue_;
   std::vector<Component*> awakeQueue_;  // held while a batch (scene build, copy) runs
   std::vector<GameObject*> destroyQueue_;
