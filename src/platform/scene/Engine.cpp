@@ -36,9 +36,7 @@ Engine::Engine(const EngineOptions& options) : store_(options.store), audio_(opt
 Engine::~Engine() {
   // Every object is destroyed as at a scene unload (OnDisable, OnDestroy), so components that
   // publish a static instance let go of it.
-  for (const auto& go : objects_)
-    if (!go->transform.parent()) Destroy(go.get());
-  EndOfFrameDestroy();
+  DestroyAllRoots(false);
   for (auto& r : routines_) r.handle.destroy();
   routines_.clear();
   objects_.clear();
@@ -59,6 +57,10 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 void Engine::OnComponentAttached(Component& c) {
   c.awoken_ = c.enabledNotified_ = c.started_ = c.destroyed_ = c.inStartQueue_ = false;
   components_.push_back(&c);
+  const TypeInfo& type = c.Type();
+  if (type.hasFixedUpdate) fixedUpdaters_.push_back(&c);
+  if (type.hasUpdate) updaters_.push_back(&c);
+  if (type.hasLateUpdate) lateUpdaters_.push_back(&c);
   if (batchDepth_ > 0) awakeQueue_.push_back(&c);
   else AwakeAndEnable(c);
 }
@@ -232,11 +234,7 @@ bool Engine::ResolveAllBindings(const std::vector<Component*>& comps, std::vecto
   return errors.size() == before;
 }
 
-void Engine::UnloadScene() {
-  for (const auto& go : objects_)
-    if (!go->transform.parent() && !go->keepAlive_) Destroy(go.get());
-  EndOfFrameDestroy();
-}
+void Engine::UnloadScene() { DestroyAllRoots(true); }
 
 bool Engine::LoadSceneNow(std::string_view name, std::vector<std::string>* errorsOut) {
   auto it = scenes_.find(std::string(name));
@@ -414,8 +412,8 @@ void Engine::Frame(double realDt) {
     time_.fixedTime_ += Time::kFixedDeltaTime;
     time_.inFixedStep_ = true;
     if (fixedSystem_) fixedSystem_->Step(Time::kFixedDeltaTime);
-    for (size_t i = 0; i < components_.size(); ++i)
-      if (Ready(components_[i])) components_[i]->FixedUpdate();
+    for (size_t i = 0; i < fixedUpdaters_.size(); ++i)
+      if (Ready(fixedUpdaters_[i])) fixedUpdaters_[i]->FixedUpdate();
     if (fixedSystem_) fixedSystem_->DeliverEvents();
     time_.inFixedStep_ = false;
     ++steps;
@@ -425,8 +423,8 @@ void Engine::Frame(double realDt) {
   RunStarts();
 
   // 6. updates
-  for (size_t i = 0; i < components_.size(); ++i)
-    if (Ready(components_[i])) components_[i]->Update();
+  for (size_t i = 0; i < updaters_.size(); ++i)
+    if (Ready(updaters_[i])) updaters_[i]->Update();
 
   // 7. delayed calls and routines
   RunInvokes();
@@ -436,8 +434,8 @@ void Engine::Frame(double realDt) {
   for (auto& hook : frameHooks_) hook();
 
   // 9. late updates
-  for (size_t i = 0; i < components_.size(); ++i)
-    if (Ready(components_[i])) components_[i]->LateUpdate();
+  for (size_t i = 0; i < lateUpdaters_.size(); ++i)
+    if (Ready(lateUpdaters_[i])) lateUpdaters_[i]->LateUpdate();
 
   // 10. end of frame
   EndOfFrame(realDt);
@@ -472,66 +470,119 @@ void Engine::KillComponent(Component& c) {
 }
 
 void Engine::EndOfFrameDestroy() {
-  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    std::vector<GameObject*> roots;
-    roots.swap(destroyQueue_);
-    std::vector<Component*> loose;
-    loose.swap(componentDestroyQueue_);
+  // A teardown callback that gets here again (a scene load from OnDestroy) leaves its objects to
+  // the drain already running.
+  if (tearingDown_ || (destroyQueue_.empty() && componentDestroyQueue_.empty())) return;
+  tearingDown_ = true;
+  // OnDisable/OnDestroy may destroy, create or reparent objects: the queues are drained until
+  // empty, and nothing is freed before every callback has run, so no callback meets a freed
+  // object and nothing is torn down twice or freed without its teardown.
+  std::vector<GameObject*> doomed;
+  std::vector<Component*> doomedLoose;
+  std::vector<Component*> comps;
+  std::vector<GameObject*> stack;
+  bool more = true;
+  while (more) {
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+      std::vector<GameObject*> roots;
+      roots.swap(destroyQueue_);
+      std::vector<Component*> loose;
+      loose.swap(componentDestroyQueue_);
 
-    // Everything that goes, in hierarchy order.
-    std::vector<GameObject*> dying;
-    for (GameObject* r : roots) {
-      std::vector<GameObject*> stack{r};
-      while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        dying.push_back(g);
-        for (auto it = g->transform.children().rbegin(); it != g->transform.children().rend(); ++it)
-          stack.push_back(&(*it)->gameObject());
+      // Everything that goes, in hierarchy order, marked before any of it hears a callback.
+      size_t firstDying = doomed.size();
+      for (GameObject* r : roots) {
+        stack.assign(1, r);
+        while (!stack.empty()) {
+          GameObject* g = stack.back();
+          stack.pop_back();
+          if (g->tornDown_) continue;
+          g->tornDown_ = g->destroyed_ = true;
+          for (auto& c : g->components_) c->destroyed_ = true;
+          doomed.push_back(g);
+          for (auto it = g->transform.children().rbegin(); it != g->transform.children().rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
+        }
       }
+      comps = loose;
+      for (size_t i = firstDying; i < doomed.size(); ++i)
+        for (auto& c : doomed[i]->components_) comps.push_back(c.get());
+      doomedLoose.insert(doomedLoose.end(), loose.begin(), loose.end());
+
+      // OnDisable for all, then OnDestroy for those that woke. `comps` is ours: callbacks may
+      // add to the queues and to the objects, never to it.
+      std::vector<Component*> round;
+      round.swap(comps);
+      for (Component* c : round) KillComponent(*c);
+      for (Component* c : round)
+        if (c->awoken_) {
+          c->awoken_ = false;  // once, even when destroyed twice over
+          c->OnDestroy();
+        }
     }
-    std::vector<Component*> comps = loose;
-    for (GameObject* g : dying)
-      for (auto& c : g->components_) comps.push_back(c.get());
-
-    // OnDisable for all, then OnDestroy for those that woke.
-    for (Component* c : comps) KillComponent(*c);
-    for (Component* c : comps)
-      if (c->awoken_) {
-        c->awoken_ = false;  // once, even when destroyed twice over
-        c->OnDestroy();
-      }
-
-    // Forget every reference the engine holds, then free.
-    auto isDead = [](const Component* c) { return c->destroyed_; };
-    for (auto& e : invokes_)
-      if (e.target->destroyed_) e.cancelled = true;
-    std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
-    for (auto& r : routines_)
-      if (r.owner->destroyed_ || r.stopped) {
-        r.handle.destroy();
-        r.stopped = true;
-      }
-    std::erase_if(routines_, [](const RoutineEntry& r) { return r.stopped; });
-    std::erase_if(startQueue_, isDead);
-    std::erase_if(awakeQueue_, isDead);
-    std::erase_if(components_, isDead);
-    if (fixedSystem_)
-      for (GameObject* g : dying) fixedSystem_->OnObjectDestroyed(*g);
-
-    for (Component* c : loose) {
-      auto& list = c->gameObject_->components_;
-      std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    }
-    for (GameObject* r : roots) {
-      if (Transform* p = r->transform.parent()) {
-        auto& sib = p->children_;
-        sib.erase(std::find(sib.begin(), sib.end(), &r->transform));
-        r->transform.parent_ = nullptr;
-      }
-    }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->destroyed_; });
+    // Objects made under (or moved under) one that went during teardown go with it.
+    more = false;
+    for (GameObject* g : doomed)
+      for (Transform* t : g->transform.children())
+        if (!t->gameObject().destroyed_) {
+          Destroy(&t->gameObject());
+          more = true;
+        }
   }
+
+  // Forget every reference the engine holds, then free.
+  auto isDead = [](const Component* c) { return c->destroyed_; };
+  for (auto& e : invokes_)
+    if (e.target->destroyed_) e.cancelled = true;
+  std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
+  for (auto& r : routines_)
+    if (r.owner->destroyed_ || r.stopped) {
+      r.handle.destroy();
+      r.stopped = true;
+    }
+  std::erase_if(routines_, [](const RoutineEntry& r) { return r.stopped; });
+  std::erase_if(startQueue_, isDead);
+  std::erase_if(awakeQueue_, isDead);
+  std::erase_if(components_, isDead);
+  std::erase_if(fixedUpdaters_, isDead);
+  std::erase_if(updaters_, isDead);
+  std::erase_if(lateUpdaters_, isDead);
+  if (fixedSystem_)
+    for (GameObject* g : doomed) fixedSystem_->OnObjectDestroyed(*g);
+
+  for (Component* c : doomedLoose) {
+    auto& list = c->gameObject_->components_;
+    std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  }
+  // Only a parent that stays keeps a list of children to leave.
+  for (GameObject* g : doomed) {
+    Transform* p = g->transform.parent_;
+    if (p && !p->owner_->tornDown_) {
+      auto& sib = p->children_;
+      sib.erase(std::find(sib.begin(), sib.end(), &g->transform));
+      g->transform.parent_ = nullptr;
+    }
+  }
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->tornDown_; });
+  tearingDown_ = false;
+}
+
+void Engine::DestroyAllRoots(bool keepPersistent) {
+  // Teardown may make new objects; they go as well, up to a bound against a component that
+  // makes another every time it goes.
+  constexpr int kMaxPasses = 8;
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    bool any = false;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      GameObject* go = objects_[i].get();
+      if (go->destroyed_ || go->transform.parent() || (keepPersistent && go->keepAlive_)) continue;
+      Destroy(go);
+      any = true;
+    }
+    if (!any) return;
+    EndOfFrameDestroy();
+  }
+  log_.WarnOnce("teardown-passes", "objects kept being made while the scene was torn down");
 }
 
 void Engine::EndOfFrame(double realDt) {

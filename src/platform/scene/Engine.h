@@ -214,6 +214,7 @@ class Engine {
   void RunRoutines();
   void EndOfFrame(double realDt);
   void EndOfFrameDestroy();
+  void DestroyAllRoots(bool keepPersistent);
   void KillComponent(Component& c);
   void UnloadScene();
   void BeginBatch() { ++batchDepth_; }
@@ -235,11 +236,16 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
+  // Those of components_ whose class has the phase, in the same order.
+  std::vector<Component*> fixedUpdaters_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
   std::vector<Component*> startQueue_;
   std::vector<Component*> awakeQueue_;  // held while a batch (scene build, copy) runs
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   bool componentsDirty_ = false;
+  bool tearingDown_ = false;  // EndOfFrameDestroy is draining
   int batchDepth_ = 0;
 
   std::vector<InvokeEntry> invokes_;

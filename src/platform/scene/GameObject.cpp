@@ -131,7 +131,8 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
   engine_->OnHierarchyActiveChanged(*this);
-  for (Transform* c : transform.children_) c->owner_->UpdateActiveInHierarchy(now);
+  // By index: OnEnable/OnDisable may add children.
+  for (size_t i = 0; i < transform.children_.size(); ++i) transform.children_[i]->owner_->UpdateActiveInHierarchy(now);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {

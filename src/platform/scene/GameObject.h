@@ -122,6 +122,7 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  bool tornDown_ = false;  // its components heard OnDisable/OnDestroy; freed at the end of the drain
   bool keepAlive_ = false;  // on roots only
 };
 

@@ -70,6 +70,11 @@ struct TypeInfo {
   std::string name;
   std::vector<OperationInfo> operations;
   Component* (*instance)() = nullptr;
+  // Whether the class (or a base between it and Component) has its own FixedUpdate, Update,
+  // LateUpdate: the frame calls only those that do.
+  bool hasFixedUpdate = true;
+  bool hasUpdate = true;
+  bool hasLateUpdate = true;
 
   const OperationInfo* Find(std::string_view op) const;
 
@@ -82,6 +87,11 @@ struct TypeInfo {
     if constexpr (requires { T::instance; }) {
       info.instance = []() -> Component* { return T::instance; };
     }
+    // A class that does not declare the phase names Component's own (empty) one.
+    using Phase = void (Component::*)();
+    info.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), Phase>;
+    info.hasUpdate = !std::is_same_v<decltype(&T::Update), Phase>;
+    info.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), Phase>;
     return info;
   }
 };

@@ -190,6 +190,29 @@ TEST_F(LifecycleTest, InstantiateCopiesHierarchyAndRemapsReferences) {
   EXPECT_EQ(Take(), (Lines{"Sparkle:Awake", "Sparkle:OnEnable"}));
 }
 
+// A class without phases of its own, and one that has them only through its base: the frame
+// calls those a class has, its own or inherited, in creation order with the rest.
+class Quiet : public Component {
+  SW_COMPONENT(Quiet)
+};
+class InheritsPhases : public Recorder {
+  SW_COMPONENT(InheritsPhases)
+};
+
+TEST_F(LifecycleTest, PhasesReachComponentsThatInheritThemAndSkipThoseWithout) {
+  e->RegisterScene("S", [](Engine& en) {
+    en.CreateObject("A")->AddComponent<Recorder>();
+    en.CreateObject("Q")->AddComponent<Quiet>();
+    en.CreateObject("I")->AddComponent<InheritsPhases>();
+  });
+  EXPECT_FALSE(Quiet::StaticType().hasUpdate || Quiet::StaticType().hasFixedUpdate || Quiet::StaticType().hasLateUpdate);
+  ASSERT_TRUE(e->LoadSceneNow("S"));
+  e.Frames(1);
+  Take();
+  e.Frames(1);
+  EXPECT_EQ(Take(), (Lines{"A:FixedUpdate", "I:FixedUpdate", "A:Update", "I:Update", "A:LateUpdate", "I:LateUpdate"}));
+}
+
 // ---- fixed step and time
 
 struct StepCase {
