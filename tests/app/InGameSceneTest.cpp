@@ -13,6 +13,8 @@
 #include "core/SaveKeys.h"
 #include "core/SceneNames.h"
 #include "level/CheckCollider.h"
+#include "level/DriveControls.h"
+#include "platform/audio/Audio.h"
 #include "level/UIData.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/EngineFixture.h"
@@ -300,6 +302,48 @@ TEST(InGameScene, TouchPutsTheDrivingControlsUnderTheHud) {
   g.Tap("escape");
   EXPECT_TRUE(g.Active("PausePopUp"));
   EXPECT_FALSE(g.Active("ArrowsD"));  // hidden with the HUD, so a resting finger lets go
+}
+
+// Escape steps back one overlay at a time: the chooser, then the settings, then the pause menu;
+// resuming leaves none open for the next pause. On the HUD it closes the quick chooser first.
+TEST(InGameScene, EscapeStepsBackOutOfTheSettingsAndTheChooserThenResumes) {
+  InGame g([](SaveStore&) {}, true);
+  ASSERT_TRUE(g.loaded);
+  UIData* hud = UIData::instance;
+  ASSERT_NE(hud, nullptr);
+  // The settings' volume reaches the engine's idle loop; the controls have no sounds.
+  ASSERT_NE(hud->CarVol, nullptr);
+  EXPECT_NE(hud->CarVol->GetComponent<AudioSource>(), nullptr);
+  EXPECT_EQ(hud->StearingAVol, nullptr);
+  ASSERT_NE(hud->driveControls, nullptr);
+  hud->driveControls->OpenChooser();
+  g.Tap("escape");
+  EXPECT_FALSE(hud->driveControls->chooser->activeInHierarchy());
+  EXPECT_FALSE(g.Active("PausePopUp"));
+  g.Tap("escape");
+  ASSERT_TRUE(g.Active("PausePopUp"));
+  hud->SettingsBtn();
+  hud->SettingsBtns("ControllersBtn");
+  const struct {
+    bool chooser, settings, pause;
+  } steps[] = {{false, true, true}, {false, false, true}, {false, false, false}};
+  for (const auto& step : steps) {
+    g.Tap("escape");
+    EXPECT_EQ(g.Active("StearingBg"), step.chooser);
+    EXPECT_EQ(g.Active("SettingsBg"), step.settings);
+    EXPECT_EQ(g.Active("PausePopUp"), step.pause);
+    EXPECT_EQ(g.e->time().timeScale(), step.pause ? 0 : 1);
+  }
+  // Resumed from inside the chooser: the next pause opens on the menu alone.
+  g.Tap("escape");
+  hud->SettingsBtn();
+  hud->SettingsBtns("ControllersBtn");
+  hud->Play();
+  g.Tap("escape");
+  EXPECT_TRUE(g.Active("PausePopUp"));
+  EXPECT_FALSE(g.Active("PopUpBg"));
+  EXPECT_FALSE(g.Active("SettingsBg"));
+  EXPECT_FALSE(g.Active("StearingBg"));
 }
 
 // ---- through the console and the program
