@@ -38,17 +38,19 @@ const GameContent& Content() {
 }
 
 // The scene built on a headless engine with a physics world, after `setup` wrote the store.
+// `garage`: an empty stand-in "Upgrade" is registered, so the panels offer their Home buttons.
 struct InGame {
   test::TestEngine e;
   std::vector<std::string> errors;
   bool loaded = false;
 
   template <class F>
-  explicit InGame(F setup, bool touch = false) {
+  explicit InGame(F setup, bool touch = false, bool garage = true) {
     e->AdoptFixedStepSystem(std::make_unique<PhysicsWorld>(*e));
     SceneOptions options;
     options.touch = touch;
     RegisterScenes(*e, Content(), options);
+    if (garage && !e->HasScene(SceneNames::Upgrade)) e->RegisterScene(std::string(SceneNames::Upgrade), [](Engine&) {});
     setup(e->store());
     loaded = e->LoadSceneNow(SceneNames::InGame, &errors);
     e.Frames(1);
@@ -302,6 +304,29 @@ TEST(InGameScene, TouchPutsTheDrivingControlsUnderTheHud) {
   g.Tap("escape");
   EXPECT_TRUE(g.Active("PausePopUp"));
   EXPECT_FALSE(g.Active("ArrowsD"));  // hidden with the HUD, so a resting finger lets go
+}
+
+// Until the game has a garage, no panel offers the way home that leads nowhere; with one, all do.
+TEST(InGameScene, TheHomeButtonsShowOnlyWhenThereIsAGarageToGoTo) {
+  const char* homes[] = {"HomePause", "HomeFail", "HomeCheckPoint", "Home"};
+  for (bool garage : {false, true}) {
+    SCOPED_TRACE(garage ? "with a garage" : "without");
+    InGame g([](SaveStore&) {}, false, garage);
+    ASSERT_TRUE(g.loaded);
+    ASSERT_EQ(g.e->HasScene(SceneNames::Upgrade), garage);
+    for (const char* name : homes) {
+      GameObject* home = g.Object(name);
+      ASSERT_TRUE(home) << name;
+      EXPECT_EQ(home->activeSelf(), garage) << name;
+    }
+    // The pause menu's focus goes round the buttons shown: up from Resume is the last of them.
+    g.Object("UIAll")->SetActive(false);
+    g.Object("PausePopUp")->SetActive(true);
+    g.e.Frames(1);
+    g.Tap("up");
+    g.Tap("return");
+    EXPECT_EQ(g.LastButton(), garage ? "HomePause" : "SettingsPause");
+  }
 }
 
 // Escape steps back one overlay at a time: the chooser, then the settings, then the pause menu;
