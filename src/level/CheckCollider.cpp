@@ -13,6 +13,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/store/SaveStore.h"
+#include "platform/ui/Canvas.h"
 #include "platform/tween/Tween.h"
 #include "vehicle/BikeAnimation.h"
 #include "vehicle/BikeControl.h"
@@ -200,7 +201,8 @@ void CheckCollider::CollectCoin(GameObject& coin) {
   WriteCoinCounter();
   if (hud && hud->MiddleCoin && hud->CorrnerFlair) {
     GameObject& middle = hud->MiddleCoin->gameObject();
-    const Vec3 corner = hud->CorrnerFlair->transform().localPosition;
+    // The canvas lays widgets out by their anchors; the local position is an offset from there.
+    const Vec3 corner = Canvas::OffsetTo(middle, hud->CorrnerFlair->gameObject());
     Tween::MoveTo(middle, {{"y", corner.y}, {"x", corner.x}, {"islocal", true}, {"time", 1}, {"delay", 0.1f}});
     Tween::MoveTo(middle, {{"y", 0}, {"x", 0}, {"islocal", true}, {"time", 1}, {"delay", 1.1f}});
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/SaveKeys.h"
+#include "core/SceneNames.h"
 #include "level/DriveControls.h"
 #include "platform/anim/Animator.h"
 #include "platform/store/SaveStore.h"
@@ -130,6 +131,11 @@ class Builder {
   void BindHud(Button* b, std::string_view op, OpArg arg = {}) { Bind(b, t_.hud, "UIData", op, std::move(arg)); }
   void BindReferee(Button* b, std::string_view op) { Bind(b, t_.referee, "CheckCollider", op); }
   void BindLangauge(Button* b, std::string_view op) { Bind(b, t_.langauge, "Langauge", op); }
+  // The panels' ways home: shown only while there is a garage to go to.
+  void HomeButton(Button* b) {
+    out_.homeButtons.push_back(&b->gameObject());
+    if (!e_.HasScene(SceneNames::Upgrade)) b->gameObject().SetActive(false);
+  }
 
   void Hud(Transform* canvas);
   void Pause(Transform* canvas);
@@ -216,6 +222,7 @@ void Builder::Pause(Transform* canvas) {
   BindHud(retry, "Retry");
   BindHud(settings, "SettingsBtn");
   BindHud(home, "Home");
+  HomeButton(home);
   out_.resumeButton = resume;
   panels.push_back({out_.PausePopUp, {resume, retry, settings, home}, resume});
   Settings(&out_.PausePopUp->transform);
@@ -347,6 +354,7 @@ void Builder::Failure(Transform* canvas) {
   Button* home = SlotBtn("HomeFail", card, Mid(-140, -110, 240, 72), kRed, Slot::HomeE);
   Button* retry = SlotBtn("RetryFail", card, Mid(140, -110, 240, 72), kGreen, Slot::RetryE);
   BindReferee(home, "Home");
+  HomeButton(home);
   BindReferee(retry, "RetryFail");
   panels.push_back({out_.LevelFail, {home, retry}, retry});
 }
@@ -368,6 +376,7 @@ void Builder::Checkpoint(Transform* canvas) {
   BindHud(coins, "FreeOn100CoinsReplay");
   BindReferee(retry, "RetryFail");
   BindReferee(home, "Home");
+  HomeButton(home);
   panels.push_back({out_.CheckPoint, {video, coins, retry, home}, coins});
 }
 
@@ -433,6 +442,7 @@ void Builder::Results(Transform* canvas) {
   triple->gameObject().AddComponent<Animator>()->SetEnabled(false);  // started at the end of the sequence
   out_.X3Coins = &triple->gameObject();
   BindReferee(home, "Home");
+  HomeButton(home);
   BindReferee(retry, "RetryComp");
   BindReferee(next, "NextComp");
   out_.NextBtn = &next->gameObject();

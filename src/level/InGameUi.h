@@ -97,6 +97,9 @@ struct InGameUi {
   ButtonFocus* focus = nullptr;
   // "Class.Operation" of buttons left unbound because the class does not declare it (yet).
   std::vector<std::string> pending;
+  // The Home buttons of the pause, failure, checkpoint and results panels: hidden when the
+  // engine has no "Upgrade" scene to go to, so no panel offers a way that leads nowhere.
+  std::vector<GameObject*> homeButtons;
 };
 
 InGameUi BuildInGameUi(Engine& engine, const InGameUiTargets& targets);

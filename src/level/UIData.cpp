@@ -83,9 +83,18 @@ void UIData::FixedUpdate() {
 
 void UIData::Update() {
   if (!engine().input().GetKeyDown("escape")) return;
-  if (PausePopUp && PausePopUp->activeSelf())
-    Play();
-  else if (!UIAll || UIAll->activeSelf())
+  if (PausePopUp && PausePopUp->activeSelf()) {
+    if (StearingBg && StearingBg->activeInHierarchy()) {
+      Click();
+      SetShown(StearingBg, false);
+    } else if (PopUpBg && PopUpBg->activeInHierarchy()) {
+      SettingsBtnClose();
+    } else {
+      Play();
+    }
+  } else if (driveControls && driveControls->chooser && driveControls->chooser->activeInHierarchy()) {
+    driveControls->CloseChooser();  // the HUD's quick chooser: a step back too
+  } else if (!UIAll || UIAll->activeSelf())
     Pause();
 }
 
@@ -104,6 +113,10 @@ void UIData::Play() {
   engine().time().SetTimeScale(1);
   Click();
   if (PausePopUp) PausePopUp->SetActive(false);
+  // The next pause opens on the menu, not on an overlay left open.
+  SetShown(StearingBg, false);
+  SetShown(PopUpBg, false);
+  SetShown(SettingsBg, false);
   if (UIAll) UIAll->SetActive(true);
 }
 

@@ -134,7 +134,8 @@ class UIData : public Component {
   // The entry of Lights for the stored "LevelToBeOpen", held within the array; -1 when empty.
   int LightsIndex() const;
   // The player's headlight object: the referee's entry for "CarType" and the category's
-  // "CarSelected" key, or null when either is out of range.
+  // "CarSelected" key (a category outside 1..3 is 3, a number outside the category its first
+  // vehicle, as the scene reads them), or null when the category has no headlights.
   GameObject* Headlight() const;
 
   // The clock's text for these field values: "0" + minutes + ":" + whole seconds + ":" + whole
@@ -148,7 +149,8 @@ class UIData : public Component {
   // Reads the stored layout and volume into the settings and restores the lighting mode.
   void Start() override;
   void FixedUpdate() override;
-  // Escape (a pad's start button) pauses a running level and resumes a paused one; it does
+  // Escape (a pad's start button) pauses a running level and resumes a paused one; inside the
+  // settings or the chooser it first closes that one, a step back. It does
   // nothing while a results or failure screen has taken the HUD away.
   void Update() override;
   void OnDestroy() override;

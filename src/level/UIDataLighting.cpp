@@ -320,8 +320,10 @@ GameObject* UIData::Headlight() const {
   const int category = type == 1 ? 1 : type == 2 ? 2 : 3;
   const std::vector<GameObject*>& heads =
       category == 1 ? referee->CarHead : category == 2 ? referee->Car2Head : referee->Car3Head;
-  const int32_t index = store.GetInt(keys::CarSelected(category)) - 1;
-  if (index < 0 || index >= static_cast<int32_t>(heads.size())) return nullptr;
+  // A stored number outside the category is its first vehicle, as the scene drives it.
+  if (heads.empty()) return nullptr;
+  const int32_t stored = store.GetInt(keys::CarSelected(category));
+  const size_t index = stored >= 1 && stored <= static_cast<int32_t>(heads.size()) ? static_cast<size_t>(stored - 1) : 0;
   return heads[index];
 }
 

@@ -191,6 +191,10 @@ void BuildInGame(Engine& e, const GameContent& content, const SceneOptions& opti
   hud->StearingDtxt = ui.StearingTxt[3];
   hud->driveControls = ui.controls;
   hud->VolumeSlider = &ui.VolumeSlider->gameObject();
+  // The settings' volume reaches the engine's idle loop; the steering controls have no sounds
+  // of their own, so their two volume targets stay empty.
+  if (parts.control && parts.control->bikeSounds.IdleEngine)
+    hud->CarVol = &parts.control->bikeSounds.IdleEngine->gameObject();
   hud->DayModeBtn = ui.DayModeBtn;
   hud->NightModeBtn = ui.NightModeBtn;
   hud->FlashLightBtn = ui.FlashLightBtn;

@@ -13,6 +13,8 @@
 #include "core/SaveKeys.h"
 #include "core/SceneNames.h"
 #include "level/CheckCollider.h"
+#include "level/DriveControls.h"
+#include "platform/audio/Audio.h"
 #include "level/UIData.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/EngineFixture.h"
@@ -36,17 +38,19 @@ const GameContent& Content() {
 }
 
 // The scene built on a headless engine with a physics world, after `setup` wrote the store.
+// `garage`: an empty stand-in "Upgrade" is registered, so the panels offer their Home buttons.
 struct InGame {
   test::TestEngine e;
   std::vector<std::string> errors;
   bool loaded = false;
 
   template <class F>
-  explicit InGame(F setup, bool touch = false) {
+  explicit InGame(F setup, bool touch = false, bool garage = true) {
     e->AdoptFixedStepSystem(std::make_unique<PhysicsWorld>(*e));
     SceneOptions options;
     options.touch = touch;
     RegisterScenes(*e, Content(), options);
+    if (garage && !e->HasScene(SceneNames::Upgrade)) e->RegisterScene(std::string(SceneNames::Upgrade), [](Engine&) {});
     setup(e->store());
     loaded = e->LoadSceneNow(SceneNames::InGame, &errors);
     e.Frames(1);
@@ -300,6 +304,71 @@ TEST(InGameScene, TouchPutsTheDrivingControlsUnderTheHud) {
   g.Tap("escape");
   EXPECT_TRUE(g.Active("PausePopUp"));
   EXPECT_FALSE(g.Active("ArrowsD"));  // hidden with the HUD, so a resting finger lets go
+}
+
+// Until the game has a garage, no panel offers the way home that leads nowhere; with one, all do.
+TEST(InGameScene, TheHomeButtonsShowOnlyWhenThereIsAGarageToGoTo) {
+  const char* homes[] = {"HomePause", "HomeFail", "HomeCheckPoint", "Home"};
+  for (bool garage : {false, true}) {
+    SCOPED_TRACE(garage ? "with a garage" : "without");
+    InGame g([](SaveStore&) {}, false, garage);
+    ASSERT_TRUE(g.loaded);
+    ASSERT_EQ(g.e->HasScene(SceneNames::Upgrade), garage);
+    for (const char* name : homes) {
+      GameObject* home = g.Object(name);
+      ASSERT_TRUE(home) << name;
+      EXPECT_EQ(home->activeSelf(), garage) << name;
+    }
+    // The pause menu's focus goes round the buttons shown: up from Resume is the last of them.
+    g.Object("UIAll")->SetActive(false);
+    g.Object("PausePopUp")->SetActive(true);
+    g.e.Frames(1);
+    g.Tap("up");
+    g.Tap("return");
+    EXPECT_EQ(g.LastButton(), garage ? "HomePause" : "SettingsPause");
+  }
+}
+
+// Escape steps back one overlay at a time: the chooser, then the settings, then the pause menu;
+// resuming leaves none open for the next pause. On the HUD it closes the quick chooser first.
+TEST(InGameScene, EscapeStepsBackOutOfTheSettingsAndTheChooserThenResumes) {
+  InGame g([](SaveStore&) {}, true);
+  ASSERT_TRUE(g.loaded);
+  UIData* hud = UIData::instance;
+  ASSERT_NE(hud, nullptr);
+  // The settings' volume reaches the engine's idle loop; the controls have no sounds.
+  ASSERT_NE(hud->CarVol, nullptr);
+  EXPECT_NE(hud->CarVol->GetComponent<AudioSource>(), nullptr);
+  EXPECT_EQ(hud->StearingAVol, nullptr);
+  ASSERT_NE(hud->driveControls, nullptr);
+  hud->driveControls->OpenChooser();
+  g.Tap("escape");
+  EXPECT_FALSE(hud->driveControls->chooser->activeInHierarchy());
+  EXPECT_FALSE(g.Active("PausePopUp"));
+  g.Tap("escape");
+  ASSERT_TRUE(g.Active("PausePopUp"));
+  hud->SettingsBtn();
+  hud->SettingsBtns("ControllersBtn");
+  const struct {
+    bool chooser, settings, pause;
+  } steps[] = {{false, true, true}, {false, false, true}, {false, false, false}};
+  for (const auto& step : steps) {
+    g.Tap("escape");
+    EXPECT_EQ(g.Active("StearingBg"), step.chooser);
+    EXPECT_EQ(g.Active("SettingsBg"), step.settings);
+    EXPECT_EQ(g.Active("PausePopUp"), step.pause);
+    EXPECT_EQ(g.e->time().timeScale(), step.pause ? 0 : 1);
+  }
+  // Resumed from inside the chooser: the next pause opens on the menu alone.
+  g.Tap("escape");
+  hud->SettingsBtn();
+  hud->SettingsBtns("ControllersBtn");
+  hud->Play();
+  g.Tap("escape");
+  EXPECT_TRUE(g.Active("PausePopUp"));
+  EXPECT_FALSE(g.Active("PopUpBg"));
+  EXPECT_FALSE(g.Active("SettingsBg"));
+  EXPECT_FALSE(g.Active("StearingBg"));
 }
 
 // ---- through the console and the program

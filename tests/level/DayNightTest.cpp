@@ -199,8 +199,9 @@ TEST(DayNightTest, TheHeadlightsAreThoseOfTheStoredVehicle) {
   } cases[] = {
       {1, 2, "1.2"}, {2, 1, "2.1"}, {3, 2, "3.2"},
       {0, 1, "3.1"},  // a missing "CarType" reads as the third category
-      {1, 0, ""},     // no vehicle number: no headlights, and nothing past the list
-      {2, 11, ""},
+      {7, 2, "3.2"},  // nor does any other number
+      {1, 0, "1.1"},  // a vehicle number outside the category: its first vehicle, as the scene drives
+      {2, 11, "2.1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << ", vehicle " << c.selected);

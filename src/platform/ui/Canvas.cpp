@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace sw {
@@ -59,16 +60,91 @@ PixelRect Canvas::CanvasRect(int width, int height) {
 }
 
 PixelRect Canvas::Resolve(const RectLayout& l, const PixelRect& parent, float scale) {
+  return Resolve(l, parent, scale, scale);
+}
+
+PixelRect Canvas::Resolve(const RectLayout& l, const PixelRect& parent, float scaleX, float scaleY) {
   // Work y up from the parent's bottom edge, then turn the result to y down.
   const float minX = parent.w * l.anchorMin.x, maxX = parent.w * l.anchorMax.x;
   const float minY = parent.h * l.anchorMin.y, maxY = parent.h * l.anchorMax.y;
-  const float w = std::max(maxX - minX + l.sizeDelta.x * scale, 0.0f);
-  const float h = std::max(maxY - minY + l.sizeDelta.y * scale, 0.0f);
-  const float pivotX = minX + (maxX - minX) * l.pivot.x + l.anchoredPosition.x * scale;
-  const float pivotY = minY + (maxY - minY) * l.pivot.y + l.anchoredPosition.y * scale;
+  const float w = std::max(maxX - minX + l.sizeDelta.x * scaleX, 0.0f);
+  const float h = std::max(maxY - minY + l.sizeDelta.y * scaleY, 0.0f);
+  const float pivotX = minX + (maxX - minX) * l.pivot.x + l.anchoredPosition.x * scaleX;
+  const float pivotY = minY + (maxY - minY) * l.pivot.y + l.anchoredPosition.y * scaleY;
   const float left = pivotX - w * l.pivot.x;
   const float bottom = pivotY - h * l.pivot.y;
   return {parent.x + left, parent.y + parent.h - bottom - h, w, h};
+}
+
+namespace {
+
+// The first widget's rect of an object: the object's own rect.
+const RectLayout* OwnLayout(const GameObject& object) {
+  for (const auto& c : object.components())
+    if (!c->destroyed())
+      if (const RectLayout* l = LayoutOf(*c, KindOf(*c))) return l;
+  return nullptr;
+}
+
+// Moves `r` by the object's local position (in units of its parent) and scales it about the
+// pivot (px, py) by the object's local scale; the pivot moves with the rect.
+void Place(const GameObject& object, float unitX, float unitY, PixelRect& r, float& px, float& py, float cx,
+           float cy) {
+  const Vec3 pos = object.transform.localPosition;
+  const float sx = std::abs(object.transform.localScale.x), sy = std::abs(object.transform.localScale.y);
+  const float dx = pos.x * unitX, dy = -pos.y * unitY;
+  r.x += dx;
+  r.y += dy;
+  px += dx;
+  py += dy;
+  cx += dx;
+  cy += dy;
+  if (sx == 1 && sy == 1) return;
+  r.x = cx + (r.x - cx) * sx;
+  r.y = cy + (r.y - cy) * sy;
+  r.w *= sx;
+  r.h *= sy;
+  px = cx + (px - cx) * sx;
+  py = cy + (py - cy) * sy;
+}
+
+// The centre of an object's rect on the reference canvas (y down), unturned, and the units of
+// its parent's frame; its own transform counts only when `own`.
+bool CentreOf(const GameObject& object, bool own, float& x, float& y, float& unitX, float& unitY) {
+  std::array<const GameObject*, 64> chain{};
+  size_t n = 0;
+  for (const GameObject* o = &object; o && n < chain.size();
+       o = o->transform.parent() ? &o->transform.parent()->gameObject() : nullptr)
+    if (OwnLayout(*o)) chain[n++] = o;
+  if (n == 0 || chain[0] != &object) return false;
+  PixelRect frame{0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+  unitX = unitY = 1;
+  for (size_t i = n; i-- > 0;) {
+    const GameObject& o = *chain[i];
+    const RectLayout& l = *OwnLayout(o);
+    PixelRect r = Canvas::Resolve(l, frame, unitX, unitY);
+    if (i > 0 || own) {
+      float px = r.x + r.w * l.pivot.x, py = r.y + r.h * (1 - l.pivot.y);
+      Place(o, unitX, unitY, r, px, py, px, py);
+    }
+    frame = r;
+    if (i > 0) {
+      unitX *= std::abs(o.transform.localScale.x);
+      unitY *= std::abs(o.transform.localScale.y);
+    }
+  }
+  x = frame.x + frame.w * 0.5f;
+  y = frame.y + frame.h * 0.5f;
+  return true;
+}
+
+}  // namespace
+
+Vec3 Canvas::OffsetTo(const GameObject& from, const GameObject& to) {
+  float fx, fy, ux, uy, tx, ty, vx, vy;
+  if (!CentreOf(from, false, fx, fy, ux, uy) || !CentreOf(to, true, tx, ty, vx, vy)) return {};
+  if (ux <= 0 || uy <= 0) return {};
+  return {(tx - fx) / ux, -(ty - fy) / uy, 0};
 }
 
 Color Canvas::ButtonTint(const Button& button) {
@@ -114,7 +190,7 @@ void Canvas::Layout(std::span<const Component* const> widgets, int width, int he
             [](const GameObject* a, const GameObject* b) { return a->serial() < b->serial(); });
   roots_.erase(std::unique(roots_.begin(), roots_.end()), roots_.end());
   const PixelRect canvas = CanvasRect(width, height);
-  const Frame root{canvas, canvas.x + canvas.w * 0.5f, canvas.y + canvas.h * 0.5f, 0};
+  const Frame root{canvas, canvas.x + canvas.w * 0.5f, canvas.y + canvas.h * 0.5f, 0, scale_, scale_};
   for (const GameObject* object : roots_)
     if (!object->destroyed()) Visit(*object, root);
 }
@@ -126,6 +202,8 @@ void Canvas::Visit(const GameObject& object, const Frame& parent) {
   Frame own = parent;
   bool hasOwn = false;
   float turn = 0;
+  float baseX = 0, baseY = 0;  // the object's pivot, moved and scaled, before any turn
+  const float sx = std::abs(object.transform.localScale.x), sy = std::abs(object.transform.localScale.y);
   // Turning a whole frame about its pivot and then the widget about its own is one turn by the
   // sum about the widget's pivot, once that pivot has been carried round the frame's.
   const float a = parent.rotation * (3.14159265f / 180.0f), cosA = std::cos(a), sinA = std::sin(a);
@@ -134,8 +212,18 @@ void Canvas::Visit(const GameObject& object, const Frame& parent) {
     const WidgetKind kind = KindOf(*c);
     const RectLayout* layout = LayoutOf(*c, kind);
     if (!layout) continue;
-    PixelRect r = Resolve(*layout, parent.rect, scale_);
+    PixelRect r = Resolve(*layout, parent.rect, parent.unitX, parent.unitY);
     float px = r.x + r.w * layout->pivot.x, py = r.y + r.h * (1 - layout->pivot.y);
+    // Moved and scaled in the parent's frame before the parent's turn carries it; a second
+    // widget of the object scales about the object's pivot, as the first does.
+    if (!hasOwn) {
+      Place(object, parent.unitX, parent.unitY, r, px, py, px, py);
+      baseX = px;
+      baseY = py;
+    } else {
+      Place(object, parent.unitX, parent.unitY, r, px, py, baseX - object.transform.localPosition.x * parent.unitX,
+            baseY + object.transform.localPosition.y * parent.unitY);
+    }
     auto carry = [&](float cx, float cy, float c, float s) {
       const float dx = px - cx, dy = py - cy;
       const float tx = cx + dx * c - dy * s, ty = cy + dx * s + dy * c;
@@ -147,7 +235,7 @@ void Canvas::Visit(const GameObject& object, const Frame& parent) {
     if (parent.rotation != 0) carry(parent.pivotX, parent.pivotY, cosA, sinA);
     if (!hasOwn) {
       turn = TurnOf(object);
-      own = {r, px, py, parent.rotation + turn};
+      own = {r, px, py, parent.rotation + turn, parent.unitX * sx, parent.unitY * sy};
       hasOwn = true;
     } else if (turn != 0) {
       // A second widget of a turned object goes round with the object's own pivot.
@@ -155,7 +243,10 @@ void Canvas::Visit(const GameObject& object, const Frame& parent) {
       carry(own.pivotX, own.pivotY, std::cos(b), std::sin(b));
     }
     if (!Drawn(*c)) continue;
+    // Scaled to nothing: nothing to see or to hit.
+    if (own.unitX <= 0 || own.unitY <= 0) continue;
     CanvasItem item;
+    item.scale = std::min(own.unitX, own.unitY);
     item.rect = r;
     item.rotation = own.rotation;
     item.pivotX = px;

@@ -38,6 +38,9 @@ struct CanvasItem {
   // positive z Euler angle turns anticlockwise, as on a y-up canvas).
   float rotation = 0;
   float pivotX = 0, pivotY = 0;  // target pixels, y down: the layout's pivot in `rect`
+  // Target pixels per reference pixel for this widget: the canvas's scale times the local
+  // scales of the object and its widget ancestors (text sizes and sliced corners follow it).
+  float scale = 1;
 };
 
 class Canvas {
@@ -51,6 +54,11 @@ class Canvas {
   static PixelRect CanvasRect(int width, int height);
   // A layout resolved inside `parent` (target pixels), its offsets and sizes times `scale`.
   static PixelRect Resolve(const RectLayout& layout, const PixelRect& parent, float scale);
+  static PixelRect Resolve(const RectLayout& layout, const PixelRect& parent, float scaleX, float scaleY);
+  // The local position that puts `from`'s pivot on `to`'s, both as laid out with identity
+  // transforms: an offset in the units of `from`'s parent (reference pixels over the scales of
+  // its widget ancestors). Zero when either has no widget.
+  static Vec3 OffsetTo(const GameObject& from, const GameObject& to);
   // The multiplier a button's state puts on its colour: lighter under the mouse, darker while
   // held, faded when it cannot be used.
   static Color ButtonTint(const Button& button);
@@ -62,6 +70,10 @@ class Canvas {
   // its first widget. An object with a widget turns (its localRotation's z) about its own
   // pivot, carrying its children round with it; objects without widgets pass their parent's
   // frame on and their own turn is not seen, as they have no rect to turn about.
+  // A widget object's localPosition moves it by that many of its parent's layout units (x right,
+  // y up) and its localScale (x, y) scales it and its children about its pivot; both add up down
+  // the widget ancestors, for drawing and for pointers alike. Objects without widgets pass their
+  // parent's frame on unmoved and unscaled, as they do unturned.
   void Layout(const Engine& engine, int width, int height);
   void Layout(std::span<const Component* const> widgets, int width, int height);
 
@@ -77,6 +89,7 @@ class Canvas {
     PixelRect rect;
     float pivotX = 0, pivotY = 0;
     float rotation = 0;
+    float unitX = 1, unitY = 1;  // target pixels per layout unit
   };
   void Visit(const GameObject& object, const Frame& parent);
   bool Marked(const GameObject* object) const;

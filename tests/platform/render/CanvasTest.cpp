@@ -6,6 +6,7 @@
 
 #include "platform/scene/EngineFixture.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Pointers.h"
 
 namespace sw::test {
 namespace {
@@ -201,6 +202,119 @@ TEST(Canvas, TurnsAddUpAndCarryChildrenRoundTheirParentsPivot) {
   EXPECT_NEAR(c.pivotY, 460, 1e-3f);
   EXPECT_NEAR(c.rect.x, 690, 1e-3f);
   EXPECT_NEAR(c.rect.y, 450, 1e-3f);
+}
+
+
+// A widget object's local position and scale, and those of its widget parent, on a 400x200
+// panel centred on the reference target with a 100x40 button at (100, 50) from its centre.
+struct TransformCase {
+  const char* what;
+  Vec3 panelPosition, panelScale, buttonPosition, buttonScale;
+  PixelRect expected;  // the button, y down; no size: not laid out
+};
+
+class TransformTest : public ::testing::TestWithParam<TransformCase> {};
+
+class Taps : public Component {
+  SW_COMPONENT(Taps)
+ public:
+  int count = 0;
+  static void DeclareOperations(OperationTable<Taps>& t) { t.Add("Tap", &Taps::Tap); }
+  void Tap() { ++count; }
+};
+
+TEST_P(TransformTest, MovesAndScalesTheDrawnRectAndWhereItIsHit) {
+  const TransformCase& c = GetParam();
+  TestEngine e;
+  Taps* taps = nullptr;
+  Button* button = nullptr;
+  e->RegisterScene("S", [&](Engine& en) {
+    GameObject* panel = en.CreateObject("Panel");
+    panel->AddComponent<Image>()->rect = Layout({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {}, {400, 200});
+    panel->transform.localPosition = c.panelPosition;
+    panel->transform.localScale = c.panelScale;
+    GameObject* b = en.CreateObject("Button", &panel->transform);
+    button = b->AddComponent<Button>();
+    button->rect = Layout({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {100, 50}, {100, 40});
+    b->transform.localPosition = c.buttonPosition;
+    b->transform.localScale = c.buttonScale;
+    taps = b->AddComponent<Taps>();
+    button->onClick.emplace_back(b, "Taps", "Tap");
+  });
+  ASSERT_TRUE(e->LoadSceneNow("S"));
+  Canvas canvas;
+  canvas.Layout(*e, 1280, 720);
+  const CanvasItem* item = nullptr;
+  for (const CanvasItem& i : canvas.items())
+    if (i.widget == button) item = &i;
+  if (c.expected.w == 0) {
+    EXPECT_EQ(item, nullptr) << c.what;
+    return;
+  }
+  ASSERT_NE(item, nullptr) << c.what;
+  EXPECT_NEAR(item->rect.x, c.expected.x, 1e-3f) << c.what;
+  EXPECT_NEAR(item->rect.y, c.expected.y, 1e-3f) << c.what;
+  EXPECT_NEAR(item->rect.w, c.expected.w, 1e-3f) << c.what;
+  EXPECT_NEAR(item->rect.h, c.expected.h, 1e-3f) << c.what;
+  EXPECT_NEAR(item->scale, std::min(c.panelScale.x * c.buttonScale.x, c.panelScale.y * c.buttonScale.y), 1e-5f)
+      << c.what;
+
+  // Pointers hit the moved and scaled rect: a click just outside it misses, one inside taps.
+  UiPointers pointers;
+  auto click = [&](float x, float yDown) {
+    for (bool down : {true, false}) {
+      e->input().SetMousePosition({x, 720 - yDown, 0});
+      e->input().SetKey("mouse 0", down);
+      e.Frames(1);
+      pointers.Update(*e, 1280, 720);
+    }
+  };
+  const PixelRect& r = c.expected;
+  click(r.x + r.w + 2, r.y + r.h * 0.5f);
+  EXPECT_EQ(taps->count, 0) << c.what;
+  click(r.x + r.w - 2, r.y + r.h - 2);
+  EXPECT_EQ(taps->count, 1) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TransformTest,
+    ::testing::Values(
+        TransformCase{"identity", {}, Vec3::One(), {}, Vec3::One(), {690, 290, 100, 40}},
+        TransformCase{"moved right and up", {}, Vec3::One(), {20, 10, 0}, Vec3::One(), {710, 280, 100, 40}},
+        TransformCase{"doubled about its pivot", {}, Vec3::One(), {}, {2, 2, 1}, {640, 270, 200, 80}},
+        TransformCase{"wider only", {}, Vec3::One(), {}, {1.5f, 1, 1}, {665, 290, 150, 40}},
+        TransformCase{"in a panel at half size", {}, {.5f, .5f, 1}, {}, Vec3::One(), {665, 325, 50, 20}},
+        TransformCase{"moved in a half-size panel: half the pixels", {}, {.5f, .5f, 1}, {20, 10, 0}, Vec3::One(),
+                      {675, 320, 50, 20}},
+        TransformCase{"halved in a panel moved left", {-100, 0, 0}, Vec3::One(), {}, {.5f, .5f, 1},
+                      {615, 300, 50, 20}},
+        TransformCase{"both doubled", {}, {2, 2, 1}, {}, {2, 2, 1}, {640, 180, 400, 160}},
+        TransformCase{"scaled to nothing", {}, Vec3::One(), {}, {0, 0, 1}, {}},
+        TransformCase{"in a panel scaled to nothing", {}, {0, 0, 1}, {}, Vec3::One(), {}}));
+
+TEST(Canvas, OffsetToPutsOneWidgetsCentreOnAnothers) {
+  TestEngine e;
+  GameObject* root = e->CreateObject("Root");  // no widget
+  GameObject* coin = e->CreateObject("Coin", &root->transform);
+  coin->AddComponent<Image>()->rect = Layout({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 190}, {84, 84});
+  GameObject* panel = e->CreateObject("Panel", &root->transform);
+  panel->AddComponent<Image>()->rect = Layout({0, 1}, {0, 1}, {0, 1}, {186, -16}, {210, 56});
+  GameObject* flair = e->CreateObject("Flair", &panel->transform);
+  flair->AddComponent<Image>()->rect = Layout({0, .5f}, {0, .5f}, {0, .5f}, {-10, 0}, {80, 80});
+  coin->transform.localPosition = {5, 5, 0};  // where it is now does not matter
+  const Vec3 to = Canvas::OffsetTo(*coin, *flair);
+  // The flair's centre: x 186 - 10 + 40 = 216, y down 16 + 28 = 44; the coin's: (640, 170).
+  EXPECT_NEAR(to.x, 216 - 640, 1e-3f);
+  EXPECT_NEAR(to.y, 170 - 44, 1e-3f);
+  coin->transform.localPosition = to;
+  Canvas canvas;
+  canvas.Layout(*e, 1280, 720);
+  ASSERT_EQ(canvas.items().size(), 3u);
+  const PixelRect& c = canvas.items()[0].rect;
+  const PixelRect& f = canvas.items()[2].rect;
+  EXPECT_NEAR(c.x + c.w / 2, f.x + f.w / 2, 1e-3f);
+  EXPECT_NEAR(c.y + c.h / 2, f.y + f.h / 2, 1e-3f);
+  EXPECT_EQ(Canvas::OffsetTo(*root, *flair), Vec3{});  // no widget of its own
 }
 
 }  // namespace

@@ -337,7 +337,7 @@ struct UiPass::Impl {
       shaper = std::make_unique<TextShaper>(*fonts, *atlas);
     }
     TextStyle style;
-    style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * canvas->scale())));
+    style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * item.scale)));
     style.alignment = text.alignment;
     style.boxWidth = r.w;
     style.boxHeight = r.h;
