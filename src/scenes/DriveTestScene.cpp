@@ -6,6 +6,7 @@
 #include "level/DriveTestHud.h"
 #include "level/DriveTestLighting.h"
 #include "scenes/ModelMeshes.h"
+#include "scenes/PlayerOnCourse.h"
 #include "scenes/Scenes.h"
 #include "vehicle/ChaseCameraBuilder.h"
 #include "vehicle/PlayerVehicleBuilder.h"
@@ -29,21 +30,9 @@ void BuildDriveTest(Engine& e, const GameContent& content, const SceneOptions& o
     return;
   }
 
-  CourseBuildOptions co;
-  co.rootHeight = VehicleBuilder::RootHeight(*entry);
-  BuiltCourse built = CourseBuilder::Build(e, *course, co);
-
-  VehicleBuildOptions vo;
-  vo.controlMode = options.touch ? ControlMode::touch : ControlMode::simple;
-  vo.activeControl = true;
-  vo.repositionPoint = built.repositionPoint;
-  vo.position = course->start.position;
-  vo.rotation = Quat::Euler(0, course->start.heading, 0);
-  std::vector<std::string> errors;
-  VehicleParts parts = BuildPlayerVehicle(e, *entry, vo, errors);
-  for (auto& m : errors) e.ReportSceneError(m);
-
-  BuildChaseCamera(e);
+  PlayerOnCourse start = BuildPlayerOnCourse(e, *entry, *course, options.touch);
+  const BuiltCourse& built = start.course;
+  const VehicleParts& parts = start.vehicle;
   DriveTestLighting::Build(e, parts.headlights, built.lamps);
   DriveTestHud::Build(e, options.touch);
   AttachModelMeshes(e);

@@ -27,6 +27,7 @@
 #include "level/UIData.h"
 #include "platform/store/SaveStore.h"
 #include "scenes/ModelMeshes.h"
+#include "scenes/PlayerOnCourse.h"
 #include "scenes/Scenes.h"
 #include "startup/Langauge.h"
 #include "vehicle/ChaseCameraBuilder.h"
@@ -119,21 +120,10 @@ void BuildInGame(Engine& e, const GameContent& content, const SceneOptions& opti
   StoreLevelValues(e.store(), *course);
   EnsureSoundBank(e);
 
-  CourseBuildOptions co;
-  co.rootHeight = VehicleBuilder::RootHeight(*entry);
-  BuiltCourse built = CourseBuilder::Build(e, *course, co);
-
-  VehicleBuildOptions vo;
-  vo.controlMode = options.touch ? ControlMode::touch : ControlMode::simple;
-  vo.activeControl = true;
-  vo.repositionPoint = built.repositionPoint;
-  vo.position = course->start.position;
-  vo.rotation = Quat::Euler(0, course->start.heading, 0);
-  std::vector<std::string> errors;
-  VehicleParts parts = BuildPlayerVehicle(e, *entry, vo, errors);
-  for (auto& m : errors) e.ReportSceneError(m);
+  PlayerOnCourse start = BuildPlayerOnCourse(e, *entry, *course, options.touch);
+  const BuiltCourse& built = start.course;
+  const VehicleParts& parts = start.vehicle;
   if (!parts.root) return;
-  BuildChaseCamera(e);
 
   // The localiser, the HUD's component and the referee exist before the buttons bind to them.
   // The localiser comes first: it starts first and writes the layouts' names before the HUD
