@@ -1,5 +1,7 @@
 #include "vehicle/BikeAnimation.h"
 
+#include <typeinfo>
+
 #include "core/Mathf.h"
 #include "vehicle/BikeControl.h"
 
@@ -43,12 +45,32 @@ void BikeAnimation::Start() {
   if (timer == 0) DisableRagdoll(false);
 }
 
-void BikeAnimation::DisableRagdoll(bool active) {
-  if (!player) return;
+// The rider's components in the order GetComponentsInChildren walks them, each with its type: while
+// these are the same the part lists found from them are too, and the casts need not run again.
+void BikeAnimation::RefreshParts() {
+  walked_.clear();
+  auto walk = [this](auto& self, const GameObject& g) -> void {
+    if (!g.activeInHierarchy()) return;
+    for (const auto& c : g.components())
+      if (!c->destroyed()) walked_.push_back({c.get(), &typeid(*c)});
+    for (Transform* child : g.transform.children()) self(self, child->gameObject());
+  };
+  walk(walk, player->gameObject());
+  if (walked_ == parts_) return;
+  parts_.swap(walked_);
   bodies_.clear();
   colliders_.clear();
-  player->gameObject().GetComponentsInChildren(bodies_);
-  player->gameObject().GetComponentsInChildren(colliders_);
+  for (const PartSeen& p : parts_) {
+    if (auto* c = dynamic_cast<Collider*>(p.component))
+      colliders_.push_back(c);
+    else if (auto* b = dynamic_cast<Rigidbody*>(p.component))
+      bodies_.push_back(b);
+  }
+}
+
+void BikeAnimation::DisableRagdoll(bool active) {
+  if (!player) return;
+  RefreshParts();
   // A part is never dynamic without its collider: shapes on first, off last.
   if (active)
     for (Collider* c : colliders_) c->SetEnabled(true);
@@ -130,6 +152,9 @@ void BikeAnimation::OnCloned(const CloneMap& map) {
   BikeScript = nullptr;
   bikeRigidbody = nullptr;
   animator = nullptr;
+  parts_.clear();  // the parts are found again from the copy's own
+  bodies_.clear();
+  colliders_.clear();
 }
 
 void BikeAnimation::OnDestroy() {

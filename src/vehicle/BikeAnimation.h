@@ -6,6 +6,9 @@
 // `crash`. It sits on the rider's root, next to the Animator, so the IK pass reaches it.
 #pragma once
 
+#include <typeinfo>
+#include <vector>
+
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/physics/Physics.h"
@@ -65,7 +68,15 @@ class BikeAnimation : public Component, public AnimatorIKListener {
 
  private:
   bool ready() const;
-  std::vector<Rigidbody*> bodies_;  // reused by DisableRagdoll
+  void RefreshParts();
+  struct PartSeen {
+    Component* component;
+    const std::type_info* type;
+    bool operator==(const PartSeen&) const = default;
+  };
+  std::vector<PartSeen> parts_;   // the rider's components when the part lists were found
+  std::vector<PartSeen> walked_;  // this call's walk, reused
+  std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
 };
 

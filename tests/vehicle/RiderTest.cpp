@@ -111,6 +111,28 @@ TEST_F(RiderTest, LettingTheRagdollGoDropsTheDetachedRiderAndFreezingHoldsIt) {
   EXPECT_EQ(torso.position(), held);
 }
 
+// The part lists are kept between calls: a part added under the rider later is still reached, and
+// one destroyed is no longer touched.
+TEST_F(RiderTest, PartsAddedOrRemovedAfterSetUpAreFoundOnTheNextCall) {
+  rider->DisableRagdoll(false);
+  GameObject* prop = e->CreateObject("Prop", P().Find("Torso"));
+  auto* body = prop->AddComponent<Rigidbody>();
+  auto* box = prop->AddComponent<BoxCollider>();
+  e.Seconds(0.1);  // the rider's frame freezes the new part too
+  EXPECT_TRUE(body->isKinematic());
+  EXPECT_FALSE(box->enabled());
+  rider->DisableRagdoll(true);
+  EXPECT_FALSE(body->isKinematic());
+  EXPECT_TRUE(box->enabled());
+  e->Destroy(prop);
+  e.Seconds(0.1);  // gone: the next calls leave it out
+  rider->DisableRagdoll(true);
+  rider->DisableRagdoll(false);
+  std::vector<Rigidbody*> bodies;
+  player->GetComponentsInChildren(bodies);
+  for (Rigidbody* b : bodies) EXPECT_TRUE(b->isKinematic());
+}
+
 TEST_F(RiderTest, CrashedRiderLiesStillForTheRestTimeThenClimbsBackAndRightsTheVehicle) {
   // Isolate the recovery push: no gravity, no drive step, nothing to touch.
   bike().SetEnabled(false);

@@ -16,18 +16,19 @@ Vec3 Abs(const Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)
 float MaxOf(const Vec3& v) { return std::max(v.x, std::max(v.y, v.z)); }
 
 // The pose of the shape's own frame: the object's origin moved by the (scaled) centre.
-btTransform ShapePose(const Collider& c) {
-  const Transform& t = c.transform();
-  Vec3 center;
-  if (auto* b = dynamic_cast<const BoxCollider*>(&c))
-    center = b->center;
-  else if (auto* s = dynamic_cast<const SphereCollider*>(&c))
-    center = s->center;
-  else if (auto* k = dynamic_cast<const CapsuleCollider*>(&c))
-    center = k->center;
+btTransform ShapePose(const Collider::Impl& c) {
+  const Transform& t = c.collider->transform();
   Quat rot = t.rotation();
-  Vec3 pos = t.position() + rot * Vec3::Scale(t.lossyScale(), center);
+  Vec3 pos = t.position();
+  if (c.center) pos = pos + rot * Vec3::Scale(t.lossyScale(), *c.center);
   return btTransform(ToBt(rot), ToBt(pos));
+}
+
+const Vec3* CenterOf(Collider& c) {
+  if (auto* b = dynamic_cast<BoxCollider*>(&c)) return &b->center;
+  if (auto* s = dynamic_cast<SphereCollider*>(&c)) return &s->center;
+  if (auto* k = dynamic_cast<CapsuleCollider*>(&c)) return &k->center;
+  return nullptr;
 }
 
 btTransform ObjectPoseFromTransform(const Transform& t) {
@@ -117,6 +118,7 @@ Collider::Impl* PhysicsWorld::Impl::CreateCollider(Collider& c) {
   auto* r = new Collider::Impl{};
   r->collider = &c;
   r->world = this;
+  r->center = CenterOf(c);
   r->allIndex = static_cast<int>(colliders.size());
   r->chain.reserve(8);  // deep enough for the scenes' hierarchies: re-capturing never allocates
   colliders.push_back(r);
@@ -293,7 +295,7 @@ bool PhysicsWorld::Impl::Resize(Collider::Impl* c, const Vec3& s) {
 
 void PhysicsWorld::Impl::Attach(Collider::Impl* c, Rigidbody::Impl* owner, StaticCompound::Impl* compound) {
   Collider& col = *c->collider;
-  btTransform shapePose = ShapePose(col);
+  btTransform shapePose = ShapePose(*c);
   c->builtTrigger = col.isTrigger;
   if (!owner && compound) {
     // The compound stands at the origin: a part's pose in it is its world pose. Not watched.
@@ -613,7 +615,7 @@ void PhysicsWorld::Impl::FollowStatic(Collider::Impl* c) {
     Capture(c);
     return;
   }
-  MoveStatic(c, ShapePose(col));
+  MoveStatic(c, ShapePose(*c));
   Capture(c);
 }
 
@@ -629,7 +631,7 @@ void PhysicsWorld::Impl::FollowPart(Collider::Impl* c, bool relinked) {
     Capture(c);
     return;
   }
-  c->local = ObjectPoseFromTransform(owner->rb->transform()).inverse() * ShapePose(col);
+  c->local = ObjectPoseFromTransform(owner->rb->transform()).inverse() * ShapePose(*c);
   if (c->childIndex >= 0)
     QueueMass(owner);  // the compound's child poses, bounds and inertia again
   else

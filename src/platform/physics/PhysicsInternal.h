@@ -174,6 +174,9 @@ struct Collider::Impl {
   bool builtConcave = false;
   bool builtForBody = false;  // the shape was built for a dynamic body (meshes turn convex there)
   Vec3 builtScale;            // the lossy scale the shape has (absolute values)
+  // The primitive's centre field, found once: placing the shape every step needs no type tests.
+  // Null for meshes (their frame is the object's).
+  const Vec3* center = nullptr;
 
   // The hierarchy as it was when the collider was last placed, its own transform first. Its pose
   // in the world follows from these fields alone; for a body's part only the levels below the
