@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <span>
+#include <string>
 
 #include "platform/text/FontFace.h"
 #include "platform/text/Utf8.h"
@@ -103,10 +104,19 @@ struct TextShaper::Work : ShapeScratch {
 
 TextShaper::TextShaper(FontLibrary& fonts, GlyphAtlas& atlas)
     : fonts_(fonts), atlas_(atlas), work_(std::make_unique<Work>()) {
-  // Sized once, so filling and turning over the cache never grows a bucket array.
+  // Everything the cache will ever hold is made here, so a text that changes every frame costs
+  // no allocation even before the cache has turned over: the bucket arrays at their full size,
+  // and every entry with room for a short line.
   recent_.reserve(kCacheCapacity / 2);
   older_.reserve(kCacheCapacity / 2);
-  spare_.reserve(kCacheCapacity / 2);
+  spare_.reserve(kCacheCapacity);
+  for (size_t i = 0; i < kCacheCapacity; ++i) {
+    auto layout = std::make_shared<TextLayout>();
+    layout->glyphs.reserve(kReservedGlyphs);
+    layout->lines.reserve(1);
+    const auto [it, inserted] = recent_.emplace(Key{std::to_string(i), TextStyle{}}, std::move(layout));
+    spare_.push_back(recent_.extract(it));
+  }
 }
 
 TextShaper::~TextShaper() = default;

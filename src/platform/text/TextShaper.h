@@ -7,8 +7,8 @@
 //   auto layout = shaper.Layout(text.text, {text.fontSize, text.alignment, w, h});
 //
 // Layout() keeps the results, so drawing the same text every frame costs a lookup; a text that
-// changes every frame (a running clock) reuses the storage of a dropped layout, so once the cache
-// has turned over, laying out costs no heap allocation.
+// changes every frame (a running clock) takes the storage of a spare or dropped entry, so laying
+// out short texts costs no heap allocation.
 #pragma once
 
 #include <memory>
@@ -29,6 +29,8 @@ class TextShaper {
   // Layouts kept; past this the least recently used half is dropped (texts that change every
   // frame, such as a running clock, must not grow the cache without bound).
   static constexpr size_t kCacheCapacity = 2048;
+  // Glyphs every kept layout has room for from the start (a clock, a score, a short label).
+  static constexpr size_t kReservedGlyphs = 16;
 
   TextShaper(FontLibrary& fonts, GlyphAtlas& atlas);
   ~TextShaper();
@@ -81,7 +83,7 @@ class TextShaper {
   // Two generations: a hit in the older one moves up; when the recent one fills, it becomes the
   // older one and the previous older one is dropped.
   Cache recent_, older_;
-  std::vector<Cache::node_type> spare_;  // dropped entries, their key and layout storage kept
+  std::vector<Cache::node_type> spare_;  // unused and dropped entries, their storage kept
   uint32_t atlasGeneration_ = 0;
 };
 

@@ -1,5 +1,6 @@
-// A text that changes every frame (the HUD clock) must not allocate once the layout cache has
-// turned over, and a layout built in recycled storage must match one shaped from scratch.
+// A text that changes every frame (the HUD clock) must not allocate, from the first frames on and
+// when the layout cache turns over, and a layout built in reused storage must match one shaped
+// from scratch.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -49,17 +50,18 @@ TEST_F(TextTest, ChangingShortTextsAllocateNothingAfterWarmUp) {
   style.boxHeight = 40;
   TextStyle label = style;
   label.alignment = TextAlign::MiddleLeft;
-  // Two turns of the cache: every later text lands in a dropped entry's storage.
-  const int warmUp = 2 * static_cast<int>(TextShaper::kCacheCapacity) + 1;
+  // Warm-up: the digits' bitmaps and the shaper's buffers; then texts enough to fill the cache
+  // and turn it over twice.
   int frame = 0;
-  for (; frame < warmUp; ++frame) {
+  for (; frame < 20; ++frame) {
     shaper.Layout(Clock(frame), style);
     shaper.Layout("LAP 1/3", label);
   }
   long allocations = 0;
   std::vector<std::string> texts;
-  texts.reserve(1500);
-  for (int i = 0; i < 1500; ++i) texts.push_back(Clock(frame + i * 7));
+  const int count = 3 * static_cast<int>(TextShaper::kCacheCapacity);
+  texts.reserve(count);
+  for (int i = 0; i < count; ++i) texts.push_back(Clock(frame + i * 7));
   for (const std::string& text : texts) {
     const long at = test::AllocationCount();
     const auto clock = shaper.Layout(text, style);
@@ -72,7 +74,7 @@ TEST_F(TextTest, ChangingShortTextsAllocateNothingAfterWarmUp) {
 
   // Recycled storage gives what shaping afresh gives, for the clock and for texts of other
   // lengths, lines and directions that land in the same storage.
-  for (const std::string text : {Clock(frame + 3), std::string("00:1"), std::string("A LONGER LINE OF TEXT\nTWO"),
+  for (const std::string& text : {Clock(frame + 3), std::string("00:1"), std::string("A LONGER LINE OF TEXT\nTWO"),
                                  std::string("عربى 12"), std::string("")}) {
     const auto kept = shaper.Layout(text, style);
     ExpectSameLayout(*kept, shaper.Shape(text, style), text);
