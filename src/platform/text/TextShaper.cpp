@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <span>
+#include <string>
 
 #include "platform/text/FontFace.h"
 #include "platform/text/Utf8.h"
@@ -88,10 +90,34 @@ struct ShapeScratch {
 
 }  // namespace
 
-struct TextShaper::Work : ShapeScratch {};
+struct TextShaper::Work : ShapeScratch {
+  std::vector<ShapedLine> lines;  // lines[0, lineCount) are this call's; the rest keep their storage
+  size_t lineCount = 0;
+  std::vector<std::pair<size_t, size_t>> ranges;
+  std::vector<size_t> lineStarts;  // code point index where each shaped line starts
+
+  ShapedLine& NextLine() {
+    if (lineCount == lines.size()) lines.emplace_back();
+    return lines[lineCount];
+  }
+};
 
 TextShaper::TextShaper(FontLibrary& fonts, GlyphAtlas& atlas)
-    : fonts_(fonts), atlas_(atlas), work_(std::make_unique<Work>()) {}
+    : fonts_(fonts), atlas_(atlas), work_(std::make_unique<Work>()) {
+  // Everything the cache will ever hold is made here, so a text that changes every frame costs
+  // no allocation even before the cache has turned over: the bucket arrays at their full size,
+  // and every entry with room for a short line.
+  recent_.reserve(kCacheCapacity / 2);
+  older_.reserve(kCacheCapacity / 2);
+  spare_.reserve(kCacheCapacity);
+  for (size_t i = 0; i < kCacheCapacity; ++i) {
+    auto layout = std::make_shared<TextLayout>();
+    layout->glyphs.reserve(kReservedGlyphs);
+    layout->lines.reserve(1);
+    const auto [it, inserted] = recent_.emplace(Key{std::to_string(i), TextStyle{}}, std::move(layout));
+    spare_.push_back(recent_.extract(it));
+  }
+}
 
 TextShaper::~TextShaper() = default;
 
@@ -107,9 +133,16 @@ size_t TextShaper::KeyHash::Hash(std::string_view text, const TextStyle& style) 
   return h;
 }
 
+void TextShaper::Recycle(Cache& cache) {
+  while (!cache.empty()) {
+    auto node = cache.extract(cache.begin());
+    if (spare_.size() < spare_.capacity()) spare_.push_back(std::move(node));
+  }
+}
+
 void TextShaper::ClearCache() {
-  recent_.clear();
-  older_.clear();
+  Recycle(recent_);
+  Recycle(older_);
 }
 
 std::shared_ptr<const TextLayout> TextShaper::Layout(std::string_view text, const TextStyle& style) {
@@ -119,19 +152,27 @@ std::shared_ptr<const TextLayout> TextShaper::Layout(std::string_view text, cons
   }
   const KeyView view{text, style};
   if (auto it = recent_.find(view); it != recent_.end()) return it->second;
-  std::shared_ptr<const TextLayout> layout;
-  if (auto it = older_.find(view); it != older_.end()) {
-    layout = it->second;
-    older_.erase(it);
-  } else {
-    layout = std::make_shared<const TextLayout>(Shape(text, style));
-  }
+  Cache::node_type node;
+  if (auto it = older_.find(view); it != older_.end()) node = older_.extract(it);
   if (recent_.size() >= kCacheCapacity / 2) {
-    older_ = std::move(recent_);
-    recent_.clear();
+    std::swap(recent_, older_);
+    Recycle(recent_);
   }
-  recent_.emplace(Key{std::string(text), style}, layout);
-  return layout;
+  if (node) return recent_.insert(std::move(node)).position->second;
+  if (spare_.empty()) {
+    auto layout = std::make_shared<TextLayout>();
+    ShapeInto(text, style, *layout);
+    return recent_.emplace(Key{std::string(text), style}, std::move(layout)).first->second;
+  }
+  node = std::move(spare_.back());
+  spare_.pop_back();
+  node.key().text.assign(text);
+  node.key().style = style;
+  // A layout someone still holds stays theirs; one only the cache holds is reused.
+  std::shared_ptr<TextLayout>& layout = node.mapped();
+  if (!layout || layout.use_count() > 1) layout = std::make_shared<TextLayout>();
+  ShapeInto(text, style, *layout);
+  return recent_.insert(std::move(node)).position->second;
 }
 
 namespace {
@@ -144,7 +185,10 @@ class LineShaper {
   // Shapes cps[0, n) as one line. `direction` is the paragraph direction: FRIBIDI_PAR_ON to take
   // it from the first strong character; it is set to the direction found.
   void Shape(ShapeScratch& w, const uint32_t* cps, size_t n, FriBidiParType& direction, ShapedLine& out) {
-    out = ShapedLine{};
+    out.glyphs.clear();  // keeps its capacity for the next line
+    out.width = 0;
+    out.metrics = LineMetrics{};
+    out.rightToLeft = false;
     w.usedFonts.assign(static_cast<size_t>(fonts_.fontCount()) + 1, false);
 
     // Bidi levels of the line; FriBidi also puts trailing white space at the paragraph's level.
@@ -386,8 +430,17 @@ void WrapParagraph(const uint32_t* cps, size_t start, size_t end, const std::vec
 }  // namespace
 
 TextLayout TextShaper::Shape(std::string_view text, const TextStyle& style) {
-  Work& w = *work_;
   TextLayout layout;
+  ShapeInto(text, style, layout);
+  return layout;
+}
+
+void TextShaper::ShapeInto(std::string_view text, const TextStyle& style, TextLayout& layout) {
+  Work& w = *work_;
+  layout.glyphs.clear();
+  layout.lines.clear();
+  layout.width = layout.height = 0;
+  layout.missingGlyphs = 0;
   const int pixelSize = std::clamp(style.pixelSize, 1, kMaxPixelSize);
   const hb_language_t language =
       style.language.empty() ? HB_LANGUAGE_INVALID : hb_language_from_string(style.language.c_str(), -1);
@@ -407,42 +460,46 @@ TextLayout TextShaper::Shape(std::string_view text, const TextStyle& style) {
   w.offsets.resize(kept);
 
   LineShaper shaper(fonts_, w.buffer, pixelSize, language);
-  std::vector<ShapedLine> lines;
-  std::vector<std::pair<size_t, size_t>> ranges;
-  std::vector<size_t> lineStarts;  // code point index where each shaped line starts
+  w.lineCount = 0;
+  w.lineStarts.clear();
   size_t paragraphStart = 0;
   for (size_t i = 0; i <= w.cps.size(); ++i) {
     if (i < w.cps.size() && w.cps[i] != '\n') continue;
     const uint32_t* p = w.cps.data() + paragraphStart;
     const size_t n = i - paragraphStart;
     FriBidiParType direction = FRIBIDI_PAR_ON;
-    ShapedLine whole;
+    // Shaped into the next free line; when it has to be wrapped, its parts take its place.
+    ShapedLine& whole = w.NextLine();
     shaper.Shape(w, p, n, direction, whole);
     if (!style.wrap || style.boxWidth <= 0 || whole.width <= style.boxWidth) {
-      lines.push_back(std::move(whole));
-      lineStarts.push_back(paragraphStart);
+      ++w.lineCount;
+      w.lineStarts.push_back(paragraphStart);
     } else {
       w.advances.assign(n, 0);
       for (const auto& g : whole.glyphs) w.advances[g.index] += g.advance;
-      ranges.clear();
-      WrapParagraph(w.cps.data(), paragraphStart, i, w.advances, style.boxWidth, ranges);
-      for (auto [a, b] : ranges) {
-        ShapedLine part;
+      w.ranges.clear();
+      WrapParagraph(w.cps.data(), paragraphStart, i, w.advances, style.boxWidth, w.ranges);
+      for (auto [a, b] : w.ranges) {
         FriBidiParType partDirection = direction;  // every line keeps its paragraph's direction
-        shaper.Shape(w, w.cps.data() + a, b - a, partDirection, part);
-        lines.push_back(std::move(part));
-        lineStarts.push_back(a);
+        shaper.Shape(w, w.cps.data() + a, b - a, partDirection, w.NextLine());
+        ++w.lineCount;
+        w.lineStarts.push_back(a);
       }
     }
     paragraphStart = i + 1;
   }
 
+  const auto lines = std::span(w.lines).first(w.lineCount);
   float totalHeight = 0;
   for (const auto& l : lines) totalHeight += std::round(l.metrics.ascent + l.metrics.descent + l.metrics.lineGap);
   const int align = static_cast<int>(style.alignment);
   const float hFactor = (align % 3) * 0.5f;
   const float vFactor = (align / 3) * 0.5f;
   float top = std::round((style.boxHeight - totalHeight) * vFactor);
+  size_t glyphCount = 0;
+  for (const auto& l : lines) glyphCount += l.glyphs.size();
+  layout.glyphs.reserve(glyphCount);
+  layout.lines.reserve(lines.size());
 
   for (size_t li = 0; li < lines.size(); ++li) {
     const ShapedLine& sl = lines[li];
@@ -468,7 +525,7 @@ TextLayout TextShaper::Shape(std::string_view text, const TextStyle& style) {
       pg.h = ag.rect.h;
       pg.font = g.missing ? kBoxFont : g.font;
       pg.glyph = g.missing ? 0 : g.glyph;
-      pg.cluster = w.offsets[lineStarts[li] + g.index];
+      pg.cluster = w.offsets[w.lineStarts[li] + g.index];
       pg.missing = g.missing;
       layout.missingGlyphs += g.missing ? 1 : 0;
       layout.glyphs.push_back(pg);
@@ -478,7 +535,6 @@ TextLayout TextShaper::Shape(std::string_view text, const TextStyle& style) {
     top += line.height;
   }
   layout.height = totalHeight;
-  return layout;
 }
 
 }  // namespace sw

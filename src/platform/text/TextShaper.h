@@ -6,13 +6,16 @@
 //   FontLibrary fonts;  GlyphAtlas atlas(fonts);  TextShaper shaper(fonts, atlas);
 //   auto layout = shaper.Layout(text.text, {text.fontSize, text.alignment, w, h});
 //
-// Layout() keeps the results, so drawing the same text every frame costs a lookup.
+// Layout() keeps the results, so drawing the same text every frame costs a lookup; a text that
+// changes every frame (a running clock) takes the storage of a spare or dropped entry, so laying
+// out short texts costs no heap allocation.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/text/FontLibrary.h"
 #include "platform/text/TextLayout.h"
@@ -26,6 +29,8 @@ class TextShaper {
   // Layouts kept; past this the least recently used half is dropped (texts that change every
   // frame, such as a running clock, must not grow the cache without bound).
   static constexpr size_t kCacheCapacity = 2048;
+  // Glyphs every kept layout has room for from the start (a clock, a score, a short label).
+  static constexpr size_t kReservedGlyphs = 16;
 
   TextShaper(FontLibrary& fonts, GlyphAtlas& atlas);
   ~TextShaper();
@@ -63,9 +68,14 @@ class TextShaper {
     bool operator()(const KeyView& a, const Key& b) const { return a.text == b.text && a.style == b.style; }
     bool operator()(const Key& a, const KeyView& b) const { return b.text == a.text && b.style == a.style; }
   };
-  using Cache = std::unordered_map<Key, std::shared_ptr<const TextLayout>, KeyHash, KeyEqual>;
+  using Cache = std::unordered_map<Key, std::shared_ptr<TextLayout>, KeyHash, KeyEqual>;
 
   struct Work;
+
+  // Shapes into `out`, reusing its storage.
+  void ShapeInto(std::string_view text, const TextStyle& style, TextLayout& out);
+  // Moves every entry of `cache` to the spare nodes, as far as they have room.
+  void Recycle(Cache& cache);
 
   FontLibrary& fonts_;
   GlyphAtlas& atlas_;
@@ -73,6 +83,7 @@ class TextShaper {
   // Two generations: a hit in the older one moves up; when the recent one fills, it becomes the
   // older one and the previous older one is dropped.
   Cache recent_, older_;
+  std::vector<Cache::node_type> spare_;  // unused and dropped entries, their storage kept
   uint32_t atlasGeneration_ = 0;
 };
 
