@@ -75,7 +75,12 @@ Choice ChooseFromStore(Engine& e, const GameContent& content) {
     e.log().WarnOnce("InGame.LevelToBeOpen", "InGame: LevelToBeOpen " + std::to_string(storedLevel) +
                                                  " is not a level (0 to " + std::to_string(levels - 1) +
                                                  "): playing level " + std::to_string(c.level));
+  // A player who never chose a vehicle drives the one every player owns: hill car 1. The
+  // values are stored so that every part of the scene reads the same choice.
+  if (!store.HasKey(keys::CarType)) store.SetInt(keys::CarType, 1);
   const int storedType = store.GetInt(keys::CarType);
+  if (storedType >= 1 && storedType <= 3 && !store.HasKey(keys::CarSelected(storedType)))
+    store.SetInt(keys::CarSelected(storedType), 1);
   c.category = storedType == 1 || storedType == 2 ? storedType : 3;
   if (storedType < 1 || storedType > 3)
     e.log().WarnOnce("InGame.CarType", "InGame: CarType " + std::to_string(storedType) + " is not a category: driving category 3");

@@ -132,6 +132,21 @@ TEST(InGameScene, BuildsTheStoredLevelAndVehicleMappingStoredNumbersIntoRange) {
   }
 }
 
+// A save that never held a choice (a first launch straight into the level) drives hill car 1,
+// the vehicle every player owns, and stores that choice so that every part reads the same one.
+TEST(InGameScene, AFreshSaveDrivesHillCarOneWithoutWarnings) {
+  InGame g([](SaveStore&) {});
+  ASSERT_TRUE(g.loaded) << (g.errors.empty() ? "" : g.errors[0]);
+  const VehicleSpec* first = Content().vehicles.Find(1, 1);
+  ASSERT_TRUE(first);
+  GameObject* player = g.e->FindWithTag("Player");
+  ASSERT_TRUE(player);
+  EXPECT_EQ(player->name, first->name);
+  EXPECT_EQ(g.e->store().GetInt(keys::CarType), 1);
+  EXPECT_EQ(g.e->store().GetInt(keys::CarSelected(1)), 1);
+  EXPECT_EQ(g.Warnings("\"warning\""), 0);
+}
+
 // Every button of the HUD and the panels, and the operation it calls.
 struct BindingCase {
   const char* button;
