@@ -88,11 +88,11 @@ const RectLayout* OwnLayout(const GameObject& object) {
 
 // Moves `r` by the object's local position (in units of its parent) and scales it about the
 // pivot (px, py) by the object's local scale; the pivot moves with the rect.
-void Place(const GameObject& object, float unitX, float unitY, PixelRect& r, float& px, float& py, float cx,
-           float cy) {
+void Place(const GameObject& object, float unitPixelsX, float unitPixelsY, PixelRect& r, float& px, float& py,
+           float cx, float cy) {
   const Vec3 pos = object.transform.localPosition;
   const float sx = std::abs(object.transform.localScale.x), sy = std::abs(object.transform.localScale.y);
-  const float dx = pos.x * unitX, dy = -pos.y * unitY;
+  const float dx = pos.x * unitPixelsX, dy = -pos.y * unitPixelsY;
   r.x += dx;
   r.y += dy;
   px += dx;
@@ -110,7 +110,8 @@ void Place(const GameObject& object, float unitX, float unitY, PixelRect& r, flo
 
 // The centre of an object's rect on the reference canvas (y down), unturned, and the units of
 // its parent's frame; its own transform counts only when `own`.
-bool CentreOf(const GameObject& object, bool own, float& x, float& y, float& unitX, float& unitY) {
+bool CentreOf(const GameObject& object, bool own, float& x, float& y, float& unitPixelsX,
+              float& unitPixelsY) {
   std::array<const GameObject*, 64> chain{};
   size_t n = 0;
   for (const GameObject* o = &object; o && n < chain.size();
@@ -118,19 +119,19 @@ bool CentreOf(const GameObject& object, bool own, float& x, float& y, float& uni
     if (OwnLayout(*o)) chain[n++] = o;
   if (n == 0 || chain[0] != &object) return false;
   PixelRect frame{0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
-  unitX = unitY = 1;
+  unitPixelsX = unitPixelsY = 1;
   for (size_t i = n; i-- > 0;) {
     const GameObject& o = *chain[i];
     const RectLayout& l = *OwnLayout(o);
-    PixelRect r = Canvas::Resolve(l, frame, unitX, unitY);
+    PixelRect r = Canvas::Resolve(l, frame, unitPixelsX, unitPixelsY);
     if (i > 0 || own) {
       float px = r.x + r.w * l.pivot.x, py = r.y + r.h * (1 - l.pivot.y);
-      Place(o, unitX, unitY, r, px, py, px, py);
+      Place(o, unitPixelsX, unitPixelsY, r, px, py, px, py);
     }
     frame = r;
     if (i > 0) {
-      unitX *= std::abs(o.transform.localScale.x);
-      unitY *= std::abs(o.transform.localScale.y);
+      unitPixelsX *= std::abs(o.transform.localScale.x);
+      unitPixelsY *= std::abs(o.transform.localScale.y);
     }
   }
   x = frame.x + frame.w * 0.5f;
@@ -212,17 +213,18 @@ void Canvas::Visit(const GameObject& object, const Frame& parent) {
     const WidgetKind kind = KindOf(*c);
     const RectLayout* layout = LayoutOf(*c, kind);
     if (!layout) continue;
-    PixelRect r = Resolve(*layout, parent.rect, parent.unitX, parent.unitY);
+    PixelRect r = Resolve(*layout, parent.rect, parent.unitPixelsX, parent.unitPixelsY);
     float px = r.x + r.w * layout->pivot.x, py = r.y + r.h * (1 - layout->pivot.y);
     // Moved and scaled in the parent's frame before the parent's turn carries it; a second
     // widget of the object scales about the object's pivot, as the first does.
     if (!hasOwn) {
-      Place(object, parent.unitX, parent.unitY, r, px, py, px, py);
+      Place(object, parent.unitPixelsX, parent.unitPixelsY, r, px, py, px, py);
       baseX = px;
       baseY = py;
     } else {
-      Place(object, parent.unitX, parent.unitY, r, px, py, baseX - object.transform.localPosition.x * parent.unitX,
-            baseY + object.transform.localPosition.y * parent.unitY);
+      Place(object, parent.unitPixelsX, parent.unitPixelsY, r, px, py,
+            baseX - object.transform.localPosition.x * parent.unitPixelsX,
+            baseY + object.transform.localPosition.y * parent.unitPixelsY);
     }
     auto carry = [&](float cx, float cy, float c, float s) {
       const float dx = px - cx, dy = py - cy;
@@ -235,7 +237,7 @@ void Canvas::Visit(const GameObject& object, const Frame& parent) {
     if (parent.rotation != 0) carry(parent.pivotX, parent.pivotY, cosA, sinA);
     if (!hasOwn) {
       turn = TurnOf(object);
-      own = {r, px, py, parent.rotation + turn, parent.unitX * sx, parent.unitY * sy};
+      own = {r, px, py, parent.rotation + turn, parent.unitPixelsX * sx, parent.unitPixelsY * sy};
       hasOwn = true;
     } else if (turn != 0) {
       // A second widget of a turned object goes round with the object's own pivot.
@@ -244,9 +246,9 @@ void Canvas::Visit(const GameObject& object, const Frame& parent) {
     }
     if (!Drawn(*c)) continue;
     // Scaled to nothing: nothing to see or to hit.
-    if (own.unitX <= 0 || own.unitY <= 0) continue;
+    if (own.unitPixelsX <= 0 || own.unitPixelsY <= 0) continue;
     CanvasItem item;
-    item.scale = std::min(own.unitX, own.unitY);
+    item.scale = std::min(own.unitPixelsX, own.unitPixelsY);
     item.rect = r;
     item.rotation = own.rotation;
     item.pivotX = px;

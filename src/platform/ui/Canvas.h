@@ -89,7 +89,7 @@ class Canvas {
     PixelRect rect;
     float pivotX = 0, pivotY = 0;
     float rotation = 0;
-    float unitX = 1, unitY = 1;  // target pixels per layout unit
+    float unitPixelsX = 1, unitPixelsY = 1;  // target pixels per layout unit
   };
   void Visit(const GameObject& object, const Frame& parent);
   bool Marked(const GameObject* object) const;
