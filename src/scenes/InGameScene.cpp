@@ -95,6 +95,13 @@ Choice ChooseFromStore(Engine& e, const GameContent& content) {
   return c;
 }
 
+// Vehicle `number` (from 1) of a per-vehicle list, grown to hold it.
+void PutAtNumber(std::vector<GameObject*>& list, int number, GameObject* object) {
+  const auto at = static_cast<size_t>(number);
+  if (list.size() < at) list.resize(at, nullptr);
+  list[at - 1] = object;
+}
+
 // What the level-info object of the level writes when it wakes.
 void StoreLevelValues(SaveStore& store, const Course& course) {
   if (!course.level) return;
@@ -227,8 +234,7 @@ void BuildInGame(Engine& e, const GameContent& content, const SceneOptions& opti
   // The headlights of the one vehicle built, at its place among its category's.
   std::vector<GameObject*>& heads =
       choice.category == 1 ? referee->CarHead : choice.category == 2 ? referee->Car2Head : referee->Car3Head;
-  if (heads.size() < static_cast<size_t>(choice.number)) heads.resize(static_cast<size_t>(choice.number), nullptr);
-  heads[static_cast<size_t>(choice.number - 1)] = parts.headlights;
+  PutAtNumber(heads, choice.number, parts.headlights);
 
   // The wheel watcher takes the vehicle's rear wheel once the controller has made it.
   auto* wheels = parts.root->AddComponent<CheckWheelCollider>();
@@ -245,19 +251,14 @@ void BuildInGame(Engine& e, const GameContent& content, const SceneOptions& opti
   // The one vehicle built stands at its place among its category's models and wheels.
   auto* cars = e.CreateObject("OnOffCar")->AddComponent<OnOffCar>();
   std::vector<GameObject*>& models = choice.category == 1 ? cars->Cars : choice.category == 2 ? cars->Cars2 : cars->Cars3;
-  if (models.size() < static_cast<size_t>(choice.number)) models.resize(static_cast<size_t>(choice.number), nullptr);
-  models[static_cast<size_t>(choice.number - 1)] = parts.root;
+  PutAtNumber(models, choice.number, parts.root);
   cars->MainCarObj = parts.mainBody ? &parts.mainBody->gameObject() : nullptr;
   auto* tyres = e.CreateObject("CarTiersOn")->AddComponent<CarTiersOn>();
   std::array<std::vector<GameObject*>*, 4> wheelLists =
       choice.category == 1   ? std::array{&tyres->JeepFL, &tyres->JeepFR, &tyres->JeepRL, &tyres->JeepRR}
       : choice.category == 2 ? std::array{&tyres->SportsFL, &tyres->SportsFR, &tyres->SportsRL, &tyres->SportsRR}
                              : std::array{&tyres->SedanFL, &tyres->SedanFR, &tyres->SedanRL, &tyres->SedanRR};
-  for (size_t w = 0; w < 4; ++w) {
-    if (wheelLists[w]->size() < static_cast<size_t>(choice.number))
-      wheelLists[w]->resize(static_cast<size_t>(choice.number), nullptr);
-    (*wheelLists[w])[static_cast<size_t>(choice.number - 1)] = parts.sideWheels[w];
-  }
+  for (size_t w = 0; w < 4; ++w) PutAtNumber(*wheelLists[w], choice.number, parts.sideWheels[w]);
 
   LevelLighting::Connect(*hud, LevelLighting::Build(e, *course, built));
   AttachModelMeshes(e);
