@@ -12,6 +12,7 @@
 #include "core/SaveKeys.h"
 #include "core/SceneNames.h"
 #include "level/Autopilot.h"
+#include "level/AutopilotInputs.h"
 #include "level/CheckCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/EngineFixture.h"
@@ -24,11 +25,6 @@ namespace {
 
 constexpr int kStartBalance = 1000;
 constexpr double kResultsAfter = 4.5;  // s of game time after the finish: the results pay at 3 s
-
-struct Written {
-  float throttle, steering;
-  bool handbrake, boost;
-};
 
 // What a finished run leaves in the store.
 struct Records {
@@ -77,7 +73,7 @@ TEST_P(AutopilotInGameTest, ItsRunWritesTheRecordsAPlayersRunWrites) {
   ASSERT_TRUE(course && course->level);
   const int limit = static_cast<int>(3 * course->level->BestTimeValue * 60) * 5;  // slow motion on jumps
 
-  std::vector<Written> inputs;
+  std::vector<test::Written> inputs;
   int finishedAfter = -1;
   Records driven;
   {
@@ -88,7 +84,7 @@ TEST_P(AutopilotInGameTest, ItsRunWritesTheRecordsAPlayersRunWrites) {
     Autopilot* pilot = Autopilot::Find(*run.e);
     for (int f = 0; f < limit && !run.Finished(); ++f) {
       run.e.Frames(1);
-      inputs.push_back({pilot->throttle, pilot->steering, pilot->handbrake, pilot->boost});
+      inputs.push_back(test::Written::Of(*pilot));
     }
     ASSERT_TRUE(run.Finished()) << "no outcome after " << limit << " frames";
     ASSERT_TRUE(run.e->FindIncludingInactive("LevelFail") && !run.e->FindIncludingInactive("LevelFail")->activeSelf());
@@ -119,11 +115,7 @@ TEST_P(AutopilotInGameTest, ItsRunWritesTheRecordsAPlayersRunWrites) {
   for (int f = 0; f < finishedAfter; ++f) {
     // What the autopilot wrote during frame f-1 is what the vehicle read in frame f.
     if (f > 0) {
-      const Written& w = inputs[static_cast<size_t>(f - 1)];
-      in.SetAxis("Vertical", w.throttle);
-      in.SetAxis("Horizontal", w.steering);
-      in.SetButton("Jump", w.handbrake);
-      in.SetKey("right shift", w.boost);
+      inputs[static_cast<size_t>(f - 1)].ApplyTo(in);
     }
     replay.e.Frames(1);
   }

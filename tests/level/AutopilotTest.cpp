@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "level/Autopilot.h"
+#include "level/AutopilotInputs.h"
 #include "level/CourseBuilder.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/EngineFixture.h"
@@ -226,14 +227,9 @@ TEST(AutopilotTest, PutBackOnTheStartItDrivesOnFromThere) {
   EXPECT_LT(f, frames) << "reached " << pilot->Progress() << " of " << lineEnd << " m";
 }
 
-struct Written {
-  float throttle, steering;
-  bool handbrake, boost;
-};
-
 TEST(AutopilotTest, WritesOnlyInputTheSameInputReplayedDrivesTheSameRun) {
   constexpr int kFrames = 600;
-  std::vector<Written> inputs;
+  std::vector<test::Written> inputs;
   std::vector<Vec3> driven;
   {
     CourseRun run("level-03");
@@ -243,7 +239,7 @@ TEST(AutopilotTest, WritesOnlyInputTheSameInputReplayedDrivesTheSameRun) {
     ASSERT_NE(pilot, nullptr);
     for (int f = 0; f < kFrames; ++f) {
       run.e.Frames(1);
-      inputs.push_back({pilot->throttle, pilot->steering, pilot->handbrake, pilot->boost});
+      inputs.push_back(test::Written::Of(*pilot));
       driven.push_back(run.Position());
     }
     // Switched off, it lets go of everything it held.
@@ -263,11 +259,7 @@ TEST(AutopilotTest, WritesOnlyInputTheSameInputReplayedDrivesTheSameRun) {
   for (int f = 0; f < kFrames; ++f) {
     // What it wrote during frame f-1 is what the vehicle read in frame f.
     if (f > 0) {
-      const Written& w = inputs[static_cast<size_t>(f - 1)];
-      in.SetAxis("Vertical", w.throttle);
-      in.SetAxis("Horizontal", w.steering);
-      in.SetButton("Jump", w.handbrake);
-      in.SetKey("right shift", w.boost);
+      inputs[static_cast<size_t>(f - 1)].ApplyTo(in);
     }
     replay.e.Frames(1);
     const Vec3 p = replay.Position();
