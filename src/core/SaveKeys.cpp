@@ -1,5 +1,8 @@
 #include "core/SaveKeys.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/scene/Assert.h"
 
 namespace sw {
@@ -90,6 +93,19 @@ void StepCounter(SaveStore& store, Counter counter, int delta) {
   store.SetInt(entry.key, stepped);
   const int32_t outOfRange = delta > 0 ? entry.high + 1 : entry.low - 1;
   if (store.GetInt(entry.key) == outOfRange) store.SetInt(entry.key, delta > 0 ? entry.low : entry.high);
+}
+
+int32_t SaturatingSum(int32_t a, int64_t b) {
+  constexpr int64_t lo = std::numeric_limits<int32_t>::min();
+  constexpr int64_t hi = std::numeric_limits<int32_t>::max();
+  // Clamp the step first: a 64-bit step near its limit would overflow the sum itself.
+  return static_cast<int32_t>(std::clamp(int64_t{a} + std::clamp(b, lo - hi, hi - lo), lo, hi));
+}
+
+int32_t AddToStoredInt(SaveStore& store, std::string_view key, int64_t delta) {
+  const int32_t value = SaturatingSum(store.GetInt(key), delta);
+  store.SetInt(key, value);
+  return value;
 }
 
 }  // namespace sw

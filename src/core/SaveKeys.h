@@ -120,4 +120,11 @@ const CounterSpec& GetCounterSpec(Counter counter);
 // delta is +1, or -1 for a counter that steps down; anything else asserts. A missing key reads 0.
 void StepCounter(SaveStore& store, Counter counter, int delta);
 
+// Adds `delta` to the int under `key` (a missing key reads 0), held within the 32-bit range: a
+// balance or tally at its limit stays there rather than wrapping to the other sign. Returns the
+// value written.
+int32_t AddToStoredInt(SaveStore& store, std::string_view key, int64_t delta);
+// a + b held within the 32-bit range, for sums of stored values.
+int32_t SaturatingSum(int32_t a, int64_t b);
+
 }  // namespace sw

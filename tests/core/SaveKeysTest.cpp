@@ -205,6 +205,28 @@ TEST(CounterTest, CountersAreIndependent) {
   EXPECT_EQ(store->GetInt(keys::TipsCount1), 15);
 }
 
+TEST(StoredIntTest, AddsHeldWithinThe32BitRange) {
+  constexpr int32_t max = std::numeric_limits<int32_t>::max();
+  constexpr int32_t min = std::numeric_limits<int32_t>::min();
+  constexpr int64_t big = std::numeric_limits<int64_t>::max();
+  struct Case {
+    std::optional<int32_t> stored;  // nullopt: the key is missing
+    int64_t delta;
+    int32_t expected;
+  } cases[] = {
+      {std::nullopt, 10, 10}, {990, 10, 1000},     {max - 5, 10, max}, {max, 1, max},
+      {min + 5, -10, min},    {min, -big, min},    {max, -big, min},   {min, big, max},
+      {-40, 150, 110},        {max, min, -1},
+  };
+  for (const Case& c : cases) {
+    auto store = SaveStore::OpenInMemory();
+    if (c.stored) store->SetInt("totalCoins", *c.stored);
+    EXPECT_EQ(AddToStoredInt(*store, "totalCoins", c.delta), c.expected) << c.stored.value_or(0) << " + " << c.delta;
+    EXPECT_EQ(store->GetInt("totalCoins"), c.expected);
+    EXPECT_EQ(SaturatingSum(c.stored.value_or(0), c.delta), c.expected);
+  }
+}
+
 TEST(CounterDeathTest, StepsTheCounterCannotTakeStopTheProgram) {
   auto store = SaveStore::OpenInMemory();
   EXPECT_DEATH(StepCounter(*store, Counter::TipsCount1, -1), "cannot step");
