@@ -184,6 +184,12 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
     // An installed file that is broken is the installation's fault: say where, and stop.
     std::fprintf(err, "stuntway: %s\n", contentError.c_str());
     engine.log().Error(contentError);
+    // A player who started the game from a desktop sees no terminal: the window says it too
+    // (not under a script, which no one is there to answer).
+    if (window && !options.script)
+      window->ShowError("Stuntway cannot start",
+                        "A file of the game is damaged, so the game cannot start:\n\n" + contentError +
+                            "\n\nReinstalling the game puts the file right.");
     return 1;
   }
   SceneOptions sceneOptions;
