@@ -12,6 +12,7 @@
 #include "app/VehicleConsole.h"
 #include "app/WindowedRun.h"
 #include "core/GameSprites.h"
+#include "core/SaveKeys.h"
 #include "platform/ads/RewardedVideo.h"
 #include "platform/audio/openal/OpenAlAudio.h"
 #include "platform/window/Window.h"
@@ -115,6 +116,11 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
   ads.SetEngine(&engine);
   engine.AdoptFixedStepSystem(std::make_unique<PhysicsWorld>(engine));
   engine.log().SetSink(emit);
+  // A save key built from a number outside the format is reported in the run's log, once a kind.
+  keys::SetProblemSink([&engine](std::string_view kind, std::string_view message) { engine.log().WarnOnce(kind, message); });
+  struct SinkReset {
+    ~SinkReset() { keys::SetProblemSink({}); }
+  } sinkReset;
   if (!report.notice.empty()) {
     std::fprintf(err, "stuntway: %s\n", report.notice.c_str());
     engine.log().Warn(report.notice);
