@@ -23,20 +23,20 @@ int32_t AdvanceTipCounter(SaveStore& store, Counter which) {
   SW_ASSERT(
       which == Counter::TipsCount1 || which == Counter::TipsCount,
       "only the two tip counters advance a tip, got counter " + std::to_string(static_cast<int>(which)));
-  const CounterSpec& spec = GetCounterSpec(which);
+  const CounterSpec& entry = GetCounterSpec(which);
   const int32_t first = which == Counter::TipsCount1 ? kLoadingPageFirstTip : kLevelPanelFirstTip;
-  if (!store.HasKey(spec.key)) {
-    store.SetInt(spec.key, first);
+  if (!store.HasKey(entry.key)) {
+    store.SetInt(entry.key, first);
   } else {
     // A key of another type reads 0 and lands here too; the int written replaces it.
-    const int32_t stored = store.GetInt(spec.key);
-    if (stored < spec.low || stored > spec.high) {
-      store.SetInt(spec.key, first);
+    const int32_t stored = store.GetInt(entry.key);
+    if (stored < entry.low || stored > entry.high) {
+      store.SetInt(entry.key, first);
     } else {
       StepCounter(store, which, +1);
     }
   }
-  return store.GetInt(spec.key);
+  return store.GetInt(entry.key);
 }
 
 }  // namespace sw
