@@ -208,7 +208,10 @@ bool Console::Call(const Command& c) {
   if (!ConvertArg(given, info->argType, arg))
     return Fail(c, cls + "." + op + " takes " + ArgTypeName(info->argType) + ", given " + ArgTypeName(ArgTypeOf(given)));
   Emit(EventLog::CallEvent(target, arg));
+  // An operation that reports an error (a scene that does not exist) fails the script there.
+  const int errorsBefore = engine_.log().errorCount();
   info->call(*comp, arg);
+  if (engine_.log().errorCount() > errorsBefore) return Fail(c, target + " reported an error (see the line above)");
   return true;
 }
 

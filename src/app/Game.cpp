@@ -12,6 +12,7 @@
 #include "app/VehicleConsole.h"
 #include "app/WindowedRun.h"
 #include "core/GameSprites.h"
+#include "core/SaveKeys.h"
 #include "platform/ads/RewardedVideo.h"
 #include "platform/audio/openal/OpenAlAudio.h"
 #include "platform/window/Window.h"
@@ -115,6 +116,11 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
   ads.SetEngine(&engine);
   engine.AdoptFixedStepSystem(std::make_unique<PhysicsWorld>(engine));
   engine.log().SetSink(emit);
+  // A save key built from a number outside the format is reported in the run's log, once a kind.
+  keys::SetProblemSink([&engine](std::string_view kind, std::string_view message) { engine.log().WarnOnce(kind, message); });
+  struct SinkReset {
+    ~SinkReset() { keys::SetProblemSink({}); }
+  } sinkReset;
   if (!report.notice.empty()) {
     std::fprintf(err, "stuntway: %s\n", report.notice.c_str());
     engine.log().Warn(report.notice);
@@ -184,6 +190,12 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
     // An installed file that is broken is the installation's fault: say where, and stop.
     std::fprintf(err, "stuntway: %s\n", contentError.c_str());
     engine.log().Error(contentError);
+    // A player who started the game from a desktop sees no terminal: the window says it too
+    // (not under a script, which no one is there to answer).
+    if (window && !options.script)
+      window->ShowError("Stuntway cannot start",
+                        "A file of the game is damaged, so the game cannot start:\n\n" + contentError +
+                            "\n\nReinstalling the game puts the file right.");
     return 1;
   }
   SceneOptions sceneOptions;

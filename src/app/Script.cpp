@@ -139,16 +139,23 @@ bool IsOpArg(const Token& t) {
 }  // namespace
 
 CommandSet::CommandSet() {
-  Add("run", [](const Command& c, int& col) {
+  Add("run", [](const Command& c, int& col) -> std::string {
     if (auto e = Count(c, 1, 1, col, "run SECONDS"); !e.empty()) return e;
-    return NonNegativeSeconds(c.args[0], col);
+    if (auto e = NonNegativeSeconds(c.args[0], col); !e.empty()) return e;
+    if (*ParseDouble(c.args[0].text) > kMaxRunSeconds) {
+      col = c.args[0].column;
+      return "expected at most " + std::to_string(static_cast<int>(kMaxRunSeconds)) + " seconds, found '" +
+             c.args[0].text + "'";
+    }
+    return {};
   });
   Add("frames", [](const Command& c, int& col) -> std::string {
     if (auto e = Count(c, 1, 1, col, "frames N"); !e.empty()) return e;
     auto n = ParseInt(c.args[0].text);
-    if (!n || *n < 0) {
+    if (!n || *n < 0 || *n > kMaxRunFrames) {
       col = c.args[0].column;
-      return "expected a whole number of frames >= 0, found '" + c.args[0].text + "'";
+      return "expected a whole number of frames from 0 to " + std::to_string(kMaxRunFrames) + ", found '" +
+             c.args[0].text + "'";
     }
     return {};
   });

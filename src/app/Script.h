@@ -62,6 +62,11 @@ std::optional<std::vector<Command>> ParseLine(std::string_view line, int lineNum
                                               ScriptError& error);
 
 // Number parsing shared by the checks and the runner (whole token, no trailing garbage).
+// The longest stretch one `run` or `frames` line may play: an hour of game time. A script that
+// needs more says so in more lines; a typo like `run 1e12` is refused instead of running for ever.
+inline constexpr double kMaxRunSeconds = 3600;
+inline constexpr int32_t kMaxRunFrames = 216'000;  // an hour at the console's 60 frames a second
+
 std::optional<int32_t> ParseInt(std::string_view s);
 std::optional<int64_t> ParseInt64(std::string_view s);
 std::optional<float> ParseFloat(std::string_view s);

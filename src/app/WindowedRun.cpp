@@ -9,6 +9,7 @@
 #include "app/GamePadBindings.h"
 #include "platform/render/gl/GlContext.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/system/Files.h"
 #include "platform/ui/Pointers.h"
 #include "platform/window/Window.h"
 
@@ -42,17 +43,28 @@ class WindowContext final : public GlContext {
   Window& window_;
 };
 
-std::string PicturePath() {
-  const char* home = std::getenv("HOME");
-  std::filesystem::path dir = home && home[0] ? std::filesystem::path(home) / "Pictures" : "/tmp";
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+// ~/Pictures/stuntway-YYYYMMDD-HHMMSS[-N].png, never over an existing picture; empty with `error`
+// when there is no home folder of ours to put it in (never a shared one).
+std::string PicturePath(std::string& error) {
+  const std::string home = UserHomeFolder();
+  if (home.empty()) {
+    error = "no home folder to put the picture in";
+    return {};
+  }
+  const std::filesystem::path dir = std::filesystem::path(home) / "Pictures";
+  if (!EnsurePrivateFolder(dir.string(), error)) return {};
   char stamp[32];
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  return (dir / ("stuntway-" + std::string(stamp) + ".png")).string();
+  for (int n = 1; n < 100; ++n) {
+    const std::string name = "stuntway-" + std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(dir / name, ec))) return (dir / name).string();
+  }
+  error = "too many pictures this second";
+  return {};
 }
 
 }  // namespace
@@ -84,8 +96,10 @@ int RunWindowed(Engine& engine, Window& window, std::FILE* err) {
   // A window in the background is a paused application: no sound, and the game hears of it.
   events.focus = [&engine](bool focused) { engine.SetApplicationPaused(!focused); };
   events.screenshot = [&renderer, err] {
-    std::string path = PicturePath();
-    if (renderer->SavePng(path)) std::fprintf(err, "stuntway: screenshot %s\n", path.c_str());
+    std::string why;
+    const std::string path = PicturePath(why);
+    if (path.empty()) std::fprintf(err, "stuntway: screenshot not taken: %s\n", why.c_str());
+    else if (renderer->SavePng(path)) std::fprintf(err, "stuntway: screenshot %s\n", path.c_str());
     else std::fprintf(err, "stuntway: screenshot failed: %s\n", renderer->lastError().c_str());
   };
 

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "platform/scene/Assert.h"
-
 namespace sw {
 
 void GameEnums::ResetForLaunch() {
@@ -18,10 +16,12 @@ int32_t& GameEnums::Slot(int category) {
       return i_CurrentTrainSelected;
     case 2:
       return i_CurrentTrainSelected2;
-    case 3:
-      return i_CurrentTrainSelected3;
     default:
-      SW_FAIL("vehicle category must be 1, 2 or 3, got " + std::to_string(category));
+      // Any other category counts as 3, as everywhere the game reads one; said once.
+      if (category != 3)
+        keys::ReportProblem("category", "vehicle category " + std::to_string(category) +
+                                            " is not 1, 2 or 3: category 3 is used");
+      return i_CurrentTrainSelected3;
   }
 }
 

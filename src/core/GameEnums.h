@@ -22,7 +22,7 @@ class GameEnums {
   // Back to the values of a fresh launch (every vehicle number 1).
   static void ResetForLaunch();
 
-  // The vehicle number of category 1-3; another category asserts.
+  // The vehicle number of category 1-3; any other category counts as 3 (reported once).
   static int32_t CurrentVehicle(int category);
   static void SetCurrentVehicle(int category, int32_t vehicle);
 

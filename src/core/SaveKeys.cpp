@@ -1,43 +1,81 @@
 #include "core/SaveKeys.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <unordered_set>
+
 #include "platform/scene/Assert.h"
 
 namespace sw {
 namespace keys {
 namespace {
 
-void CheckCategory(int category) {
-  SW_ASSERT(category >= 1 && category <= 3,
-            "vehicle category must be 1, 2 or 3, got " + std::to_string(category));
+std::function<void(std::string_view, std::string_view)>& ProblemSink() {
+  static std::function<void(std::string_view, std::string_view)> sink;
+  return sink;
 }
 
-// A sign would put the key outside the save format, and the store would silently hold garbage.
+// Any category other than 1 and 2 counts as 3, as everywhere the game reads one.
+int Category(int category) {
+  if (category >= 1 && category <= 3) return category;
+  ReportProblem("category", "vehicle category " + std::to_string(category) + " is not 1, 2 or 3: category 3 is used");
+  return 3;
+}
+
+// A sign would put the key outside the save format: 0 is used instead.
 std::string Decimal(int number, const char* what) {
-  SW_ASSERT(number >= 0,
-            std::string(what) + " in a save key must not be negative, got " + std::to_string(number));
-  return std::to_string(number);
+  if (number >= 0) return std::to_string(number);
+  ReportProblem(what, std::string(what) + " " + std::to_string(number) + " in a save key is negative: 0 is used");
+  return "0";
+}
+
+// Vehicles count from 1: a smaller number is vehicle 1, which every player owns.
+int Vehicle(int vehicle) {
+  if (vehicle >= 1) return vehicle;
+  ReportProblem("vehicle", "vehicle number " + std::to_string(vehicle) + " in a save key is below 1: vehicle 1 is used");
+  return 1;
 }
 
 // Keys whose category 1 form has no number: "CarSelected", "CarSelected2", "CarSelected3".
 std::string PerCategory(std::string_view prefix, int category) {
-  CheckCategory(category);
+  category = Category(category);
   std::string key(prefix);
   if (category != 1) key += static_cast<char>('0' + category);
   return key;
 }
 
 std::string ColourPrefix(int category, int vehicle) {
-  CheckCategory(category);
-  SW_ASSERT(vehicle >= 1, "vehicle numbers start at 1, got " + std::to_string(vehicle));
-  return "CarColor" + std::to_string(category) + std::to_string(vehicle - 1);
+  return "CarColor" + std::to_string(Category(category)) + std::to_string(Vehicle(vehicle) - 1);
 }
 
 }  // namespace
 
+void SetProblemSink(std::function<void(std::string_view kind, std::string_view message)> sink) {
+  ProblemSink() = std::move(sink);
+}
+
+// A number outside the save format reaches a builder only when a caller forgot to map a stored
+// value first. The game goes on with a safe key and says so once per kind of problem.
+void ReportProblem(std::string_view kind, const std::string& message) {
+  if (const auto& sink = ProblemSink()) {
+    sink(std::string("SaveKeys.") + std::string(kind), message);
+    return;
+  }
+  static std::unordered_set<std::string> reported;
+  if (reported.insert(std::string(kind)).second) std::fprintf(stderr, "stuntway: %s\n", message.c_str());
+}
+
 std::string Ownership(int category, int vehicle) {
-  // Category 1 vehicle 21 would be "Train21", sports car 1's key.
-  SW_ASSERT(category != 1 || vehicle < 20,
-            "hill car " + std::to_string(vehicle) + " would share a save key with another category");
+  category = Category(category);
+  // Category 1 vehicle 21 would be "Train21", sports car 1's key: such a number names no hill
+  // car, and reads as one nobody owns ("Train0", never written).
+  if (category == 1 && vehicle >= 20) {
+    ReportProblem("hill car", "hill car " + std::to_string(vehicle) + " would share a save key with another category: "
+                       "\"Train0\" is used");
+    vehicle = 0;
+  }
   return PerCategory("Train", category) + Decimal(vehicle, "vehicle number");
 }
 
@@ -47,25 +85,20 @@ std::string TrialCar(int category) { return PerCategory("TrialCar", category); }
 
 std::string TrialCarNo(int category) { return PerCategory("TrialCarNo", category); }
 
-std::string CarSel(int category) {
-  CheckCategory(category);
-  return "CarSel" + std::to_string(category);
-}
+std::string CarSel(int category) { return "CarSel" + std::to_string(Category(category)); }
 
 std::string CarColorBought(int category, int vehicle, int colour) {
   return ColourPrefix(category, vehicle) + Decimal(colour, "colour number");
 }
 
 std::string CarColorComponent(int category, int vehicle, char rgb) {
+  // Only the program itself passes the letter: another one is a programmer's mistake.
   SW_ASSERT(rgb == 'R' || rgb == 'G' || rgb == 'B',
             std::string("paint component must be R, G or B, got ") + rgb);
   return ColourPrefix(category, vehicle) + rgb;
 }
 
-std::string DefaultValue(int vehicle) {
-  SW_ASSERT(vehicle >= 1, "vehicle numbers start at 1, got " + std::to_string(vehicle));
-  return "defaultValue" + std::to_string(vehicle - 1);
-}
+std::string DefaultValue(int vehicle) { return "defaultValue" + std::to_string(Vehicle(vehicle) - 1); }
 
 std::string LevelTime(int level) { return Decimal(level, "level number"); }
 
@@ -90,6 +123,19 @@ void StepCounter(SaveStore& store, Counter counter, int delta) {
   store.SetInt(entry.key, stepped);
   const int32_t outOfRange = delta > 0 ? entry.high + 1 : entry.low - 1;
   if (store.GetInt(entry.key) == outOfRange) store.SetInt(entry.key, delta > 0 ? entry.low : entry.high);
+}
+
+int32_t SaturatingSum(int32_t a, int64_t b) {
+  constexpr int64_t lo = std::numeric_limits<int32_t>::min();
+  constexpr int64_t hi = std::numeric_limits<int32_t>::max();
+  // Clamp the step first: a 64-bit step near its limit would overflow the sum itself.
+  return static_cast<int32_t>(std::clamp(int64_t{a} + std::clamp(b, lo - hi, hi - lo), lo, hi));
+}
+
+int32_t AddToStoredInt(SaveStore& store, std::string_view key, int64_t delta) {
+  const int32_t value = SaturatingSum(store.GetInt(key), delta);
+  store.SetInt(key, value);
+  return value;
 }
 
 }  // namespace sw

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -64,12 +65,19 @@ inline constexpr std::string_view Bow = "Bow";      // int: never written, alway
 
 // --- Composite keys ---
 // Numbers are joined as plain decimal (no sign, no leading zeros, no separator). Categories are
-// 1 (hill cars), 2 (sports cars), 3 (sedans); any other category is a programmer's mistake and
-// asserts, as does a number that would need a sign. Callers map "anything else" to 3 themselves.
+// 1 (hill cars), 2 (sports cars), 3 (sedans). Callers map stored numbers into range first; a
+// number that still reaches a builder outside the format never stops the game: a category other
+// than 1 and 2 is 3, a vehicle number below 1 is vehicle 1, a negative level or colour is 0, a
+// hill car number from 20 on (whose key would be another category's) reads as "Train0", owned by
+// nobody. Each kind of problem is reported once, through the sink below.
 
 // int 0/1: vehicle n of the category is owned or lent ("Train5", "Train25", "Train310").
 // Category 1 holds fewer than 20 vehicles, else its keys would land on categories 2 and 3.
 std::string Ownership(int category, int vehicle);
+// Where the builders report a number outside the format: (kind, message), e.g. the engine's log
+// once per kind. Without one, each kind goes to standard error once. An empty function clears it.
+void SetProblemSink(std::function<void(std::string_view kind, std::string_view message)> sink);
+void ReportProblem(std::string_view kind, const std::string& message);
 // int >= 1: vehicle number chosen in the category ("CarSelected", "CarSelected2", "CarSelected3").
 std::string CarSelected(int category);
 // int 0/1: a vehicle of the category is lent for one run ("TrialCar", "TrialCar2", "TrialCar3").
@@ -119,5 +127,12 @@ const CounterSpec& GetCounterSpec(Counter counter);
 
 // delta is +1, or -1 for a counter that steps down; anything else asserts. A missing key reads 0.
 void StepCounter(SaveStore& store, Counter counter, int delta);
+
+// Adds `delta` to the int under `key` (a missing key reads 0), held within the 32-bit range: a
+// balance or tally at its limit stays there rather than wrapping to the other sign. Returns the
+// value written.
+int32_t AddToStoredInt(SaveStore& store, std::string_view key, int64_t delta);
+// a + b held within the 32-bit range, for sums of stored values.
+int32_t SaturatingSum(int32_t a, int64_t b);
 
 }  // namespace sw

@@ -191,8 +191,8 @@ void CheckCollider::CollectCoin(GameObject& coin) {
   PlayOnHud(&SoundManager2::Coin);
   coin.SetActive(false);
   SaveStore& store = engine().store();
-  LevelCoins += 10;
-  store.SetInt(keys::totalCoins, store.GetInt(keys::totalCoins) + 10);
+  LevelCoins = SaturatingSum(LevelCoins, 10);
+  AddToStoredInt(store, keys::totalCoins, 10);
   // The counter stops at the target plus one; the coins' value keeps counting.
   const int32_t collected = store.GetInt(keys::CoinsCollected);
   if (collected <= store.GetInt(keys::CoinsToBeCollected)) store.SetInt(keys::CoinsCollected, collected + 1);
@@ -300,7 +300,7 @@ void CheckCollider::DelayComplete() {
   SetShown(DirLigLC, true);
   SaveStore& store = engine().store();
   const int32_t bonus = store.GetInt(keys::BonusValue);
-  const int32_t earned = LevelCoins + bonus;
+  const int32_t earned = SaturatingSum(LevelCoins, bonus);
   GameObject& self = gameObject();
   const EaseType quad = EaseType::EaseOutQuad;
   Pop(TimeImg, 1.2f);
@@ -319,7 +319,7 @@ void CheckCollider::DelayComplete() {
   SetShown(Cam3D, true);
   SetShown(Car, true);
   PickShowcase();
-  store.SetInt(keys::totalCoins, store.GetInt(keys::totalCoins) + bonus);
+  AddToStoredInt(store, keys::totalCoins, bonus);
   // Finishing the highest open level opens the next one. After the last level there is no next:
   // both keys stay on it, so neither ever names a level that does not exist.
   const int32_t level = store.GetInt(keys::LevelToBeOpen);
@@ -405,7 +405,7 @@ void CheckCollider::GET3XCoins() {
 void CheckCollider::RewardSuccess() {
   SaveStore& store = engine().store();
   const int32_t earned = store.GetInt(keys::TotalEarned);
-  store.SetInt(keys::totalCoins, store.GetInt(keys::totalCoins) + earned);
+  AddToStoredInt(store, keys::totalCoins, earned);
   ++rewards_;
   SetText(TotalEarned, std::to_string(static_cast<int64_t>(earned) * (1 + rewards_)));
   SetShown(ImageParicle2X, true);

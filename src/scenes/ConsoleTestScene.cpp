@@ -1,3 +1,4 @@
+#include "core/SaveKeys.h"
 #include "core/SoundManager2.h"
 #include "platform/store/SaveStore.h"
 #include "scenes/ConsoleProbe.h"
@@ -17,8 +18,7 @@ void ConsoleProbe::DeclareOperations(OperationTable<ConsoleProbe>& t) {
 }
 
 void ConsoleProbe::Count() {
-  SaveStore& s = engine().store();
-  s.SetInt("ProbeCount", s.GetInt("ProbeCount") + 1);
+  AddToStoredInt(engine().store(), "ProbeCount", 1);
 }
 void ConsoleProbe::SetLabel(std::string text) {
   if (label) label->text = std::move(text);

@@ -133,6 +133,24 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"parse_error", "fly away", 2, "line 2, column 1: unknown command 'fly'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An operation that reports an error stops the script with a failing status; the ones before it
+// took effect, the ones after it never run. The counter saturates instead of overflowing.
+TEST_F(ConsoleRun, CallThatReportsAnErrorFailsTheRun) {
+  RunResult r = Run(
+      "store set int ProbeCount 2147483647\n"
+      "call ConsoleProbe.Count\n"
+      "expect store ProbeCount 2147483647\n"
+      "call ConsoleProbe.Load \"Nowhere\"\n"
+      "call ConsoleProbe.Count\n");
+  EXPECT_EQ(r.status, 1) << r.All();
+  EXPECT_TRUE(r.Has("no scene named 'Nowhere'")) << r.All();
+  EXPECT_TRUE(r.Has("ConsoleProbe.Load reported an error")) << r.All();
+  EXPECT_TRUE(r.Has("\"passed\":true")) << r.All();
+  int calls = 0;
+  for (const std::string& line : r.lines) calls += line.find("\"target\":\"ConsoleProbe.Count\"") != std::string::npos;
+  EXPECT_EQ(calls, 1) << r.All();
+}
+
 TEST_F(ConsoleRun, DelayedCallWaitsForGameTimeAndPersistsAcrossRuns) {
   RunResult r = Run(
       "call ConsoleProbe.CountLater 1.0\n"

@@ -124,28 +124,35 @@ TEST(SaveKeys, NoOtherKeysCollide) {
   EXPECT_EQ(uses["CarColor1112"], 2);
 }
 
-TEST(SaveKeysDeathTest, KeysOutsideTheFormatStopTheProgram) {
-  // clang-format off
-  const std::pair<const char*, std::function<void()>> misuses[] = {
-      {"category", [] { keys::Ownership(0, 1); }},
-      {"category", [] { keys::Ownership(4, 1); }},
-      {"category", [] { keys::CarSelected(4); }},
-      {"category", [] { keys::TrialCar(0); }},
-      {"category", [] { keys::TrialCarNo(-1); }},
-      {"category", [] { keys::CarSel(4); }},
-      {"category", [] { keys::CarColorBought(4, 1, 1); }},
-      {"category", [] { keys::CarColorComponent(0, 1, 'R'); }},
-      {"category", [] { GameEnums::CurrentVehicle(4); }},
-      {"share a save key", [] { keys::Ownership(1, 21); }},  // would be "Train21", sports car 1
-      {"negative", [] { keys::Ownership(2, -1); }},
-      {"negative", [] { keys::Star(-1); }},
-      {"negative", [] { keys::LevelTime(-3); }},
-      {"start at 1", [] { keys::CarColorBought(1, 0, 1); }},
-      {"start at 1", [] { keys::DefaultValue(0); }},
-      {"R, G or B", [] { keys::CarColorComponent(1, 1, 'r'); }},
+// A number outside the format that reaches a builder (a caller that forgot to map a damaged
+// store's value) gives a safe key and one report per kind; it never stops the game.
+TEST(SaveKeys, NumbersOutsideTheFormatGiveSafeKeysAndAreReportedOnce) {
+  std::vector<std::string> reports;
+  keys::SetProblemSink([&reports](std::string_view kind, std::string_view) { reports.emplace_back(kind); });
+  const std::pair<std::string, std::string> cases[] = {
+      {keys::Ownership(0, 1), "Train31"},   {keys::Ownership(4, 1), "Train31"},
+      {keys::CarSelected(4), "CarSelected3"}, {keys::TrialCar(0), "TrialCar3"},
+      {keys::TrialCarNo(-1), "TrialCarNo3"},  {keys::CarSel(4), "CarSel3"},
+      {keys::CarColorBought(4, 1, 1), "CarColor301"}, {keys::CarColorComponent(0, 1, 'R'), "CarColor30R"},
+      {keys::Ownership(1, 21), "Train0"},    // would be "Train21", sports car 1
+      {keys::Ownership(2, -1), "Train20"},  {keys::Star(-1), "Star0"},
+      {keys::LevelTime(-3), "0"},            {keys::CarColorBought(1, 0, 1), "CarColor101"},
+      {keys::DefaultValue(0), "defaultValue0"}, {keys::CarColorBought(1, 2, -4), "CarColor110"},
   };
-  // clang-format on
-  for (const auto& [message, misuse] : misuses) EXPECT_DEATH(misuse(), message);
+  for (const auto& [built, expected] : cases) EXPECT_EQ(built, expected);
+  GameEnums::SetCurrentVehicle(3, 6);
+  EXPECT_EQ(GameEnums::CurrentVehicle(7), 6);
+  EXPECT_EQ(GameEnums::CurrentVehicle(-2), 6);
+  GameEnums::ResetForLaunch();
+  keys::SetProblemSink({});
+  // The sink hears every problem; each names its kind, which the engine's log reports once.
+  const std::set<std::string> kinds(reports.begin(), reports.end());
+  EXPECT_EQ(kinds, (std::set<std::string>{"SaveKeys.category", "SaveKeys.colour number", "SaveKeys.hill car",
+                                          "SaveKeys.level number", "SaveKeys.vehicle", "SaveKeys.vehicle number"}));
+}
+
+TEST(SaveKeysDeathTest, APaintComponentOtherThanRGBIsAProgrammingMistake) {
+  EXPECT_DEATH(keys::CarColorComponent(1, 1, 'r'), "R, G or B");
 }
 
 TEST(CounterTest, StepsWriteTheSteppedValueThenTheWrappedOne) {
@@ -203,6 +210,28 @@ TEST(CounterTest, CountersAreIndependent) {
   StepCounter(*store, Counter::TipsCount, +1);
   EXPECT_EQ(store->GetInt(keys::TipsCount), 1);
   EXPECT_EQ(store->GetInt(keys::TipsCount1), 15);
+}
+
+TEST(StoredIntTest, AddsHeldWithinThe32BitRange) {
+  constexpr int32_t max = std::numeric_limits<int32_t>::max();
+  constexpr int32_t min = std::numeric_limits<int32_t>::min();
+  constexpr int64_t big = std::numeric_limits<int64_t>::max();
+  struct Case {
+    std::optional<int32_t> stored;  // nullopt: the key is missing
+    int64_t delta;
+    int32_t expected;
+  } cases[] = {
+      {std::nullopt, 10, 10}, {990, 10, 1000},     {max - 5, 10, max}, {max, 1, max},
+      {min + 5, -10, min},    {min, -big, min},    {max, -big, min},   {min, big, max},
+      {-40, 150, 110},        {max, min, -1},
+  };
+  for (const Case& c : cases) {
+    auto store = SaveStore::OpenInMemory();
+    if (c.stored) store->SetInt("totalCoins", *c.stored);
+    EXPECT_EQ(AddToStoredInt(*store, "totalCoins", c.delta), c.expected) << c.stored.value_or(0) << " + " << c.delta;
+    EXPECT_EQ(store->GetInt("totalCoins"), c.expected);
+    EXPECT_EQ(SaturatingSum(c.stored.value_or(0), c.delta), c.expected);
+  }
 }
 
 TEST(CounterDeathTest, StepsTheCounterCannotTakeStopTheProgram) {

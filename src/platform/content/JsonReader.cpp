@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <unordered_set>
 
 #include "platform/math/Color.h"
 #include "platform/system/Json.h"
@@ -104,60 +106,110 @@ std::string OtherMessage(const Json::exception& e) {
   return what;
 }
 
-// Duplicate keys are legal JSON but always a mistake in a content file: the parser would keep
-// one value silently. This follows the parse to name the first duplicate with its path.
-class DuplicateKeyWatch {
+// Builds the tree from the parser's events. Duplicate keys are legal JSON but always a mistake in
+// a content file (the parser would keep one value silently), and a number beyond a double is not
+// a number we can use: both stop the read with the path of the value. Each open object keeps a
+// hash set of its keys, and members are appended without the ordered map's own look-up, so a
+// file of n keys is read in time linear in n.
+class TreeBuilder {
  public:
-  bool operator()(int, Json::parse_event_t event, Json& parsed) {
-    using E = Json::parse_event_t;
-    switch (event) {
-      case E::object_start:
-      case E::array_start:
-        CountElement();
-        frames_.push_back({event == E::array_start, -1, {}, {}});
-        break;
-      case E::object_end:
-      case E::array_end:
-        if (!frames_.empty()) frames_.pop_back();
-        break;
-      case E::key:
-        if (!frames_.empty() && parsed.is_string()) {
-          Frame& top = frames_.back();
-          top.key = parsed.get<std::string>();
-          if (std::find(top.keys.begin(), top.keys.end(), top.key) != top.keys.end()) {
-            if (duplicate.empty()) duplicate = PathHere() + ": duplicate key";
-          } else {
-            top.keys.push_back(top.key);
-          }
-        }
-        break;
-      case E::value:
-        CountElement();
-        break;
+  using number_integer_t = Json::number_integer_t;
+  using number_unsigned_t = Json::number_unsigned_t;
+  using number_float_t = Json::number_float_t;
+  using string_t = Json::string_t;
+  using binary_t = Json::binary_t;
+
+  explicit TreeBuilder(Json& root) : root_(root) {}
+
+  bool null() { return Add(Json(nullptr)); }
+  bool boolean(bool v) { return Add(Json(v)); }
+  bool number_integer(number_integer_t v) { return Add(Json(v)); }
+  bool number_unsigned(number_unsigned_t v) { return Add(Json(v)); }
+  bool number_float(number_float_t v, const string_t&) { return Add(Json(v)); }
+  bool string(string_t& v) { return Add(Json(std::move(v))); }
+  bool binary(binary_t& v) { return Add(Json(Json::binary_t(std::move(v)))); }
+
+  bool start_object(std::size_t) { return Open(Json::object(), false); }
+  bool start_array(std::size_t) { return Open(Json::array(), true); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+
+  bool key(string_t& k) {
+    Frame& top = frames_.back();
+    if (!top.keys.insert(k).second) {
+      top.key = std::move(k);
+      return Stop(PathHere() + ": duplicate key");
     }
+    top.key = std::move(k);
     return true;
   }
 
-  std::string duplicate;  // "PATH: duplicate key" of the first one
+  bool parse_error(std::size_t, const std::string&, const Json::exception& e) {
+    if (const auto* p = dynamic_cast<const Json::parse_error*>(&e)) parseError.emplace(*p);
+    else stopped = PathHere(true) + ": " + OtherMessage(e);  // a number beyond a double: its place
+    return false;
+  }
+
+  std::string stopped;                        // the path and reason of a value we refused
+  std::optional<Json::parse_error> parseError;  // the text is not JSON
 
  private:
   struct Frame {
+    Json* node;
     bool array;
     long index;
     std::string key;  // the key being read, in an object
-    std::vector<std::string> keys;
+    std::unordered_set<std::string> keys;
   };
 
-  void CountElement() {
-    if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+  bool Stop(std::string why) {
+    stopped = std::move(why);
+    return false;
   }
 
-  std::string PathHere() const {
+  // Puts a finished value where the parse is; returns where it went.
+  Json* Place(Json&& value) {
+    if (frames_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    Frame& top = frames_.back();
+    if (top.array) {
+      ++top.index;
+      auto& items = top.node->get_ref<Json::array_t&>();
+      items.push_back(std::move(value));
+      return &items.back();
+    }
+    // Not the ordered map's emplace: it searches every member first, and the key is known new.
+    auto& members = top.node->get_ref<Json::object_t&>();
+    members.Container::emplace_back(top.key, std::move(value));
+    return &members.back().second;
+  }
+
+  bool Add(Json&& value) {
+    Place(std::move(value));
+    return true;
+  }
+
+  bool Open(Json&& container, bool array) {
+    Json* node = Place(std::move(container));
+    frames_.push_back({node, array, -1, {}, {}});
+    return true;
+  }
+
+  bool Close() {
+    frames_.pop_back();
+    return true;
+  }
+
+  // Where the parse is; `pending`: at a value not placed yet, which would be the next item of
+  // an array.
+  std::string PathHere(bool pending = false) const {
     std::string path = "$";
     for (const Frame& f : frames_) {
       if (f.array) {
         path += '[';
-        path += std::to_string(f.index);
+        path += std::to_string(f.index + (pending && &f == &frames_.back() ? 1 : 0));
         path += ']';
       } else {
         path += JsonPathStep(f.key);
@@ -166,6 +218,7 @@ class DuplicateKeyWatch {
     return path;
   }
 
+  Json& root_;
   std::vector<Frame> frames_;
 };
 
@@ -428,18 +481,21 @@ JsonReader JsonReader::FromFile(const std::string& path) {
 }
 
 void JsonReader::Parse(std::string_view text) {
-  DuplicateKeyWatch watch;
+  TreeBuilder builder(state_->root);
+  bool ok = false;
   try {
-    state_->root = Json::parse(text.begin(), text.end(), std::ref(watch));
-  } catch (const Json::parse_error& e) {
-    state_->error = state_->name + ": " + ParseMessage(e, text);
-    return;
+    ok = Json::sax_parse(text.begin(), text.end(), &builder);
   } catch (const Json::exception& e) {
     state_->error = state_->name + ": " + OtherMessage(e);
     return;
   }
-  if (!watch.duplicate.empty()) {
-    state_->error = state_->name + ": " + watch.duplicate;
+  if (builder.parseError) {
+    state_->error = state_->name + ": " + ParseMessage(*builder.parseError, text);
+    return;
+  }
+  if (!ok || !builder.stopped.empty()) {
+    state_->error = state_->name + ": " + (builder.stopped.empty() ? "cannot be read" : builder.stopped);
+    state_->root = Json();
     return;
   }
   state_->parsed = true;

@@ -211,6 +211,10 @@ class SdlWindow final : public Window {
   }
   bool fullscreen() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
   void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+  void ShowError(const std::string& title, const std::string& message) override {
+    if (fullscreen()) SetFullscreen(false);  // a box behind a full-screen window cannot be reached
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), window_);
+  }
   WindowSettings settings() const override {
     WindowSettings s = windowed_;
     s.fullscreen = fullscreen();

@@ -76,6 +76,9 @@ class Window {
   virtual void SetTitle(const std::string& title) = 0;
   // The current size and mode, for remembering them.
   virtual WindowSettings settings() const = 0;
+  // A message box over the window that waits until the player closes it: for a problem that
+  // stops the program, which a player who started it from a desktop would otherwise never see.
+  virtual void ShowError(const std::string& title, const std::string& message) = 0;
 };
 
 // Null with `error` when no display is there or no OpenGL 3.3 context can be made. The pads'

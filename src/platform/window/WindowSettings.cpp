@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/system/Files.h"
 #include "platform/window/Window.h"
 
 namespace sw {
@@ -12,8 +13,8 @@ std::string WindowSettingsPath() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   std::string base;
   if (xdg && xdg[0] == '/') base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && home[0]) base = std::string(home) + "/.config";
-  else base = "/tmp";
+  else if (std::string home = UserHomeFolder(); !home.empty()) base = home + "/.config";
+  else return {};  // nowhere of our own: the settings are not kept (never a shared folder)
   return base + "/stuntway/settings.ini";
 }
 
@@ -76,30 +77,17 @@ WindowSettings LoadWindowSettings(const std::string& path, std::vector<std::stri
 }
 
 bool SaveWindowSettings(const std::string& path, const WindowSettings& s, std::string& error) {
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  // Written beside and renamed, so a crash never leaves half a file.
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    if (!out) {
-      error = "cannot write " + tmp;
-      return false;
-    }
-    out << "# Stuntway window settings\n"
-        << "width = " << s.width << "\nheight = " << s.height << "\nfullscreen = " << (s.fullscreen ? "true" : "false")
-        << "\nvsync = " << (s.vsync ? "true" : "false") << "\n";
-    if (!out.flush()) {
-      error = "cannot write " + tmp;
-      return false;
-    }
-  }
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    error = "cannot replace " + path + ": " + ec.message();
+  if (path.empty()) {
+    error = "no home folder: the window settings are not kept";
     return false;
   }
-  return true;
+  if (!EnsurePrivateFolder(std::filesystem::path(path).parent_path().string(), error)) return false;
+  std::ostringstream text;
+  text << "# Stuntway window settings\n"
+       << "width = " << s.width << "\nheight = " << s.height << "\nfullscreen = " << (s.fullscreen ? "true" : "false")
+       << "\nvsync = " << (s.vsync ? "true" : "false") << "\n";
+  // Written beside and renamed, so a crash never leaves half a file.
+  return WriteFileReplacing(path, text.str(), error);
 }
 
 }  // namespace sw

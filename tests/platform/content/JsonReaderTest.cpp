@@ -133,7 +133,9 @@ TEST(JsonReaderTest, FirstProblemNamesPathAndReason) {
       {"end of input inside an array", "{\n\"a\": [1, 2\n", [](JsonObjectReader&) {},
        "doc: line 3, column 1: syntax error while parsing array - unexpected end of input; expected ']'"},
       {"number too big for the parser", "[1e400]", [](JsonObjectReader&) {},
-       "doc: number overflow parsing '1e400'"},
+       "doc: $[0]: number overflow parsing '1e400'"},
+      {"number too big, deep in the file", R"({"a": [1, {"mass": -1e400}]})", [](JsonObjectReader&) {},
+       "doc: $.a[1].mass: number overflow parsing '-1e400'"},
       {"empty document", "", [](JsonObjectReader&) {},
        "doc: line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', "
        "'{', "

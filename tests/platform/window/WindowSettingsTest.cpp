@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <stdlib.h>
 
 #include "platform/window/Window.h"
 
@@ -10,8 +13,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A folder of our own (0700): the settings are never written into a shared one like /tmp.
+fs::path PrivateTempFolder() {
+  std::string name = (fs::temp_directory_path() / "stuntway-settings-XXXXXX").string();
+  EXPECT_NE(::mkdtemp(name.data()), nullptr);
+  return name;
+}
+
 TEST(WindowSettingsTest, BadLinesAreReportedWithLineAndKeyAndKeepTheDefault) {
-  fs::path p = fs::temp_directory_path() / ("stuntway-settings-" + std::to_string(::getpid()) + ".ini");
+  const fs::path folder = PrivateTempFolder();
+  fs::path p = folder / "settings.ini";
   std::ofstream(p) << "# mine\nwidth = 1600\nheight = tall\nfullscreen = yes\nvolume = 3\nnonsense\n";
   std::vector<std::string> problems;
   WindowSettings s = LoadWindowSettings(p.string(), problems);
@@ -33,7 +44,33 @@ TEST(WindowSettingsTest, BadLinesAreReportedWithLineAndKeyAndKeepTheDefault) {
   EXPECT_EQ(back.height, 600);
   EXPECT_FALSE(back.fullscreen);
   EXPECT_FALSE(back.vsync);
-  fs::remove(p);
+  fs::remove_all(folder);
+}
+
+TEST(WindowSettingsTest, NeverKeptInASharedFolder) {
+  std::string error;
+  // /tmp is everybody's: a link planted there could make us overwrite another user's file.
+  const fs::path shared = fs::temp_directory_path() / ("stuntway-shared-" + std::to_string(::getpid()));
+  fs::create_directories(shared);
+  fs::permissions(shared, fs::perms::all);
+  EXPECT_FALSE(SaveWindowSettings((shared / "settings.ini").string(), WindowSettings{}, error));
+  EXPECT_NE(error.find("other users can write into it"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(shared / "settings.ini"));
+  fs::remove_all(shared);
+  // Without XDG_CONFIG_HOME and HOME the password database names the home folder; never /tmp.
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedXdg = xdg ? xdg : "";
+  ::unsetenv("HOME");
+  ::unsetenv("XDG_CONFIG_HOME");
+  const std::string path = WindowSettingsPath();
+  if (home) ::setenv("HOME", savedHome.c_str(), 1);
+  if (xdg) ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+  EXPECT_EQ(path.rfind("/tmp", 0), std::string::npos) << path;
+  if (!path.empty()) EXPECT_NE(path.find("/.config/stuntway/settings.ini"), std::string::npos) << path;
+  EXPECT_FALSE(SaveWindowSettings("", WindowSettings{}, error));
+  EXPECT_NE(error.find("not kept"), std::string::npos) << error;
 }
 
 TEST(WindowSettingsTest, KeyNamesMatchTheConsoleNames) {
