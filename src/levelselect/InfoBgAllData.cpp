@@ -4,22 +4,7 @@
 #include "core/SceneNames.h"
 #include "levelselect/LevelSelection.h"
 #include "platform/store/SaveStore.h"
-#if __has_include("startup/Tips.h")
 #include "startup/Tips.h"
-#else
-// TEMPORARY until the tips land on main.
-#include <string_view>
-namespace sw {
-namespace {
-std::string_view TipText(int32_t, int32_t) { return "TIP"; }
-int32_t AdvanceTipCounter(SaveStore& s, Counter) {
-  if (!s.HasKey(keys::TipsCount)) s.SetInt(keys::TipsCount, 5);
-  else StepCounter(s, Counter::TipsCount, 1);
-  return s.GetInt(keys::TipsCount);
-}
-}  // namespace
-}  // namespace sw
-#endif
 
 namespace sw {
 
