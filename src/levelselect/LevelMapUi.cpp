@@ -270,18 +270,20 @@ void Builder::Panel(Transform* canvas) {
         Img("PanelStar", block, "Star", {0.35f, 0.38f, 0.46f, 1}, Mid(-90 + 180 * marks[k], -96, 34, 34));
 
   // Two figures of time and three of awards, each in a cell: its label over its value.
-  auto cell = [&](const char* name, float x, float y, float w, Slot slot, const char* icon, Text** value) {
+  // The values are named as the panel's fields.
+  auto cell = [&](const char* name, float x, float y, float w, Slot slot, const char* icon, const char* valueName,
+                  Text** value) {
     Transform* c = &Img(name, card, "RoundedRect", kCell, Mid(x, y, w, 96))->transform();
     SlotLabel(slot, c, 20, Mid(0, 24, w - 20, 30), kLabel);
-    *value = Label((std::string(name) + "Value").c_str(), c, "", 34, Mid(icon ? 20 : 0, -16, w - 60, 46), kGold);
-    if (icon) Img((std::string(name) + "Icon").c_str(), c, icon, kGold, Mid(-w / 2 + 34, -16, 32, 32));
+    *value = Label(valueName, c, "", 34, Mid(20, -16, w - 60, 46), kGold);
+    Img((std::string(name) + "Icon").c_str(), c, icon, kGold, Mid(-w / 2 + 34, -16, 32, 32));
   };
-  cell("BestTimeCell", -71.5f, 70, 367, Slot::BestTime, "Ring", &out_.BestTimeTxt);
-  cell("YourTimeCell", 311.5f, 70, 367, Slot::YourTime, "Ring", &out_.YourTimeTxt);
+  cell("BestTimeCell", -71.5f, 70, 367, Slot::BestTime, "Ring", "BestTimeTxt", &out_.BestTimeTxt);
+  cell("YourTimeCell", 311.5f, 70, 367, Slot::YourTime, "Ring", "YourTimeTxt", &out_.YourTimeTxt);
   SlotLabel(Slot::Awards, card, 20, Mid(-135, 0, 240, 28), kGold, TextAlign::MiddleLeft);
-  cell("CoinCell", -135.3f, -72, 239, Slot::Coin, "Coin", &out_.CoinsTxt);
-  cell("BonusCell", 120, -72, 239, Slot::Bonus, "Star", &out_.BonusTxt);
-  cell("SuccessCell", 375.3f, -72, 239, Slot::Success, "Check", &out_.SuccessTxt);
+  cell("CoinCell", -135.3f, -72, 239, Slot::Coin, "Coin", "CoinsTxt", &out_.CoinsTxt);
+  cell("BonusCell", 120, -72, 239, Slot::Bonus, "Star", "BonusTxt", &out_.BonusTxt);
+  cell("SuccessCell", 375.3f, -72, 239, Slot::Success, "Check", "SuccessTxt", &out_.SuccessTxt);
 
   out_.play = Btn("PlayBtn", canvas, Mid(515, -152, 210, 150), kGreen);
   SlotLabel(Slot::PlayLS, &out_.play->transform(), 40, Mid(-14, 0, 150, 64));
