@@ -186,11 +186,9 @@ void Builder::Strip(Transform* canvas) {
 
   // The road from the first level to the last, lit up to the highest open one.
   const float last = pitch * static_cast<float>(std::max(count - 1, 0));
-  Img("Road", s, "RoundedRect", {0.19f, 0.22f, 0.3f, 1}, Mid(last / 2, 0, last + 60, 26));
+  Img("Road", s, "RoundedRect", {0.22f, 0.26f, 0.35f, 1}, Mid(last / 2, 0, last + 40, 12));
   const float open = pitch * static_cast<float>(t_.highestOpen);
-  Img("RoadOpen", s, "RoundedRect", {0.95f, 0.7f, 0.2f, 0.9f}, Mid(open / 2, 0, open + 40, 10));
-  for (int i = 0; i + 1 < count; ++i)
-    Img("RoadMark", s, "", {1, 1, 1, 0.35f}, Mid(pitch * (static_cast<float>(i) + 0.5f), 0, 26, 3));
+  Img("RoadOpen", s, "RoundedRect", {0.95f, 0.7f, 0.2f, 1}, Mid(open / 2, 0, open + 24, 6));
 
   // The selection frame: a warm glow behind the selected button, set on the highest open one
   // until the preselection moves it there.
@@ -234,7 +232,7 @@ void Builder::LevelButton(Transform* slider, int level) {
         Mid(22 + 38.0f * static_cast<float>(k), -72, 34, 34));
 
   // Child 2: the marker over the newest level.
-  Img("Marker", t, "ArrowDown", kGold, Mid(0, kTileH / 2 + 40, 60, 60))->gameObject().SetActive(false);
+  Img("Marker", t, "ArrowDown", kGold, Mid(0, kTileH / 2 + 34, 56, 56))->gameObject().SetActive(false);
 
   // Child 3: the lock cover; it takes the taps of a level not open yet.
   Button* cover = Catcher("Lock", t, Mid(0, 0, kTileW, kTileH));
@@ -276,10 +274,16 @@ void Builder::Panel(Transform* canvas) {
     Transform* c = &Img(name, card, "RoundedRect", kCell, Mid(x, y, w, 96))->transform();
     SlotLabel(slot, c, 20, Mid(0, 24, w - 20, 30), kLabel);
     *value = Label(valueName, c, "", 34, Mid(20, -16, w - 60, 46), kGold);
-    Img((std::string(name) + "Icon").c_str(), c, icon, kGold, Mid(-w / 2 + 34, -16, 32, 32));
+    Transform* i = &Img((std::string(name) + "Icon").c_str(), c, icon, kGold, Mid(-w / 2 + 34, -16, 32, 32))->transform();
+    if (std::string_view(icon) == "Ring") {  // a clock: two hands on the ring
+      Img("HandLong", i, "", kGold, Mid(0, 5, 3, 12));
+      Img("HandShort", i, "", kGold, Mid(4, 0, 9, 3));
+    }
   };
   cell("BestTimeCell", -71.5f, 70, 367, Slot::BestTime, "Ring", "BestTimeTxt", &out_.BestTimeTxt);
   cell("YourTimeCell", 311.5f, 70, 367, Slot::YourTime, "Ring", "YourTimeTxt", &out_.YourTimeTxt);
+  // Shown while the level has no last time.
+  out_.noTime = &Label("NoTime", &out_.YourTimeTxt->transform(), "—", 34, Stretch(), {1, 1, 1, 0.3f})->gameObject();
   SlotLabel(Slot::Awards, card, 20, Mid(-135, 0, 240, 28), kGold, TextAlign::MiddleLeft);
   cell("CoinCell", -135.3f, -72, 239, Slot::Coin, "Coin", "CoinsTxt", &out_.CoinsTxt);
   cell("BonusCell", 120, -72, 239, Slot::Bonus, "Star", "BonusTxt", &out_.BonusTxt);
@@ -311,11 +315,14 @@ void Builder::ExitPopup(Transform* canvas) {
 void Builder::Loading(Transform* canvas) {
   out_.BG = Layer("BG", canvas, {0.04f, 0.05f, 0.09f, 1});
   Transform* bg = &out_.BG->transform;
-  Img("LoadingFrame", bg, "RoundedRect", kCard, Mid(0, 50, 800, 464));
-  out_.loadingPicture = Img("LoadingPicture", bg, "", kWhite, Mid(0, 50, 768, 432));
-  out_.loadingNumber = Label("LoadingNumber", bg, "", 72, Mid(-250, -234, 160, 90), kGold, TextAlign::MiddleRight);
-  out_.loadingName = Label("LoadingName", bg, "", 40, Mid(110, -234, 540, 60), kWhite, TextAlign::MiddleLeft);
-  ::sw::Image* spinner = Img("Spinner", bg, "Ring", kGold, Mid(0, -312, 48, 48));
+  Img("LoadingGlow", bg, "Soft", {1, 0.78f, 0.3f, 0.18f}, Mid(0, 40, 1100, 640));
+  // The course to come, seen from above, its number on a badge at the corner and its name below.
+  Img("LoadingFrame", bg, "RoundedRect", kCard, Mid(0, 50, 672, 392));
+  out_.loadingPicture = Img("LoadingPicture", bg, "", kWhite, Mid(0, 50, 640, 360));
+  Transform* badge = &Img("LoadingBadge", bg, "Circle", kGold, Mid(-320, 230, 110, 110))->transform();
+  out_.loadingNumber = Label("LoadingNumber", badge, "", 52, Stretch(), {0.08f, 0.09f, 0.14f, 1});
+  out_.loadingName = Label("LoadingName", bg, "", 40, Mid(0, -200, 900, 60), kWhite);
+  ::sw::Image* spinner = Img("Spinner", bg, "Ring", kGold, Mid(0, -280, 52, 52));
   spinner->filled = true;
   spinner->fillMethod = FillMethod::Radial360;
   spinner->fillAmount = 0.3f;

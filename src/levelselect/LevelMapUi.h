@@ -78,6 +78,7 @@ struct LevelMapUi {
   // What follows the selection without a field of the record: the course's name, the three
   // stars over the bar, and the loading cover's picture, number and name; its spinner.
   Text* courseName = nullptr;
+  GameObject* noTime = nullptr;  // over the last time while it is empty
   std::array<::sw::Image*, 3> panelStars{};
   ::sw::Image* loadingPicture = nullptr;
   Text* loadingNumber = nullptr;

@@ -14,6 +14,7 @@ void LevelPanelDetails::Update() {
     if (loadingNumber) loadingNumber->text = std::to_string(static_cast<int64_t>(at) + 1);
     if (loadingPicture && at < pictures.size()) loadingPicture->picture = pictures[at];
   }
+  if (noTime && yourTime && noTime->activeSelf() != yourTime->text.empty()) noTime->SetActive(yourTime->text.empty());
   const float fill = starFill ? starFill->fillAmount : 0;
   const float marks[3] = {0.3f, 0.7f, 1.0f};
   for (size_t k = 0; k < stars.size(); ++k)

@@ -1,6 +1,7 @@
 // What the level panel and the loading cover show of the selected level besides its record: the
-// course's name, the three stars over the star bar (lit as far as the bar's fill reaches), and on
-// the loading cover the course's picture, number and name, with a turning spinner.
+// course's name, a dash for a last time never set, the three stars over the star bar (lit as far
+// as the bar's fill reaches), and on the loading cover the course's picture, number and name,
+// with a turning spinner.
 #pragma once
 
 #include <array>
@@ -20,6 +21,8 @@ class LevelPanelDetails : public Component {
   std::vector<std::string> names;     // by level number
   std::vector<std::string> pictures;  // by level number
   Text* courseName = nullptr;
+  Text* yourTime = nullptr;
+  GameObject* noTime = nullptr;  // shown while `yourTime` is empty
   std::array<Image*, 3> stars{};  // over the bar at 0.3, 0.7 and 1.0
   Image* starFill = nullptr;
   Image* loadingPicture = nullptr;

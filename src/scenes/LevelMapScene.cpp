@@ -100,6 +100,8 @@ void BuildLevelMap(Engine& e, const GameContent& content) {
 
   details->map = map;
   details->courseName = ui.courseName;
+  details->yourTime = ui.YourTimeTxt;
+  details->noTime = ui.noTime;
   details->stars = ui.panelStars;
   details->starFill = ui.StarFill ? ui.StarFill->GetComponent<Image>() : nullptr;
   details->loadingPicture = ui.loadingPicture;
