@@ -41,7 +41,9 @@ void BuildLevelMap(Engine& e, const GameContent& content) {
   // widgets, and the map's keys come before the confirmation's focus.
   GameObject* mapObject = e.CreateObject("LevelSelection");
   auto* source = mapObject->AddComponent<AudioSource>();
-  source->volume = std::clamp(store.GetFloat(keys::Volume), 0.0f, 1.0f);
+  // At the stored volume; a save that never had one plays at full volume, as the sound bank
+  // first stores it.
+  source->volume = store.HasKey(keys::Volume) ? std::clamp(store.GetFloat(keys::Volume), 0.0f, 1.0f) : 1.0f;
   auto* map = mapObject->AddComponent<LevelSelection>();
   map->ButtonClick = ClickClip();
   GameObject* panelObject = e.CreateObject("InfoBgAllData");

@@ -63,12 +63,16 @@ TEST(LevelMapConsole, EveryButtonOperationWorksByClassAndName) {
       "press Level4\n"
       "expect store LevelToBeOpen 3\n"
       "expect text YourTimeTxt \"01:7:420\"\n"
-      // The class's instance is the last button that started, the last level's.
+      // The class's instance is the last button that started, the last level's: its
+      // preselection, then its press.
+      "call InfoChangeBtnScript.Run\n"
+      "expect store LevelToBeOpen 29\n"
+      "expect text LevelNoTxt \"30\"\n"
+      "expect text YourTimeTxt \"\"\n"
+      "press Level4\n"
       "call InfoChangeBtnScript.OnButtonClick\n"
       "expect store LevelToBeOpen 29\n"
       "expect text LevelNoTxt \"30\"\n"
-      "call InfoChangeBtnScript.Run\n"
-      "expect active Marker true\n"
       "call LevelSelection.OpenExitPopup\n"
       "expect active ExitPopup true\n"
       "call LevelSelection.ExitNo\n"
