@@ -226,6 +226,9 @@ class CarSelection : public Component {
 
   void CameraView();
   void BackCameraView();
+  void HandCamera(bool toPlayer);
+  // Category T's container of models and its button's highlight shown, the other two hidden.
+  void ShowContainer(int category);
 
   // Shared by the four files.
   static void SetShown(GameObject* go, bool shown);

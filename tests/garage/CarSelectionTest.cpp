@@ -111,6 +111,10 @@ TEST(CarSelectionTest, BuyingTakesMoreCoinsThanThePriceAndSelectsNothing) {
     EXPECT_FALSE(GarageFixture::Shown(g.cs->CoinCut));
     EXPECT_EQ(g.store().GetInt(keys::CarType), 2);  // the category button's, not the purchase's
     EXPECT_EQ(g.store().GetInt(keys::CarSelected(2)), 1);
+    // Bought, it is not sold twice.
+    g.store().SetInt(keys::totalCoins, price + 1);
+    g.Click("Buy");
+    EXPECT_EQ(g.store().GetInt(keys::totalCoins), c.bought ? price + 1 : 1);
   }
 }
 
