@@ -73,13 +73,8 @@ void CarSelection::PlayOnBank(ClipRef SoundManager2::*clip) {
 void CarSelection::Click() const { PlayOnBank(&SoundManager2::ButtonClick); }
 
 void CarSelection::AddCoins(int64_t delta) {
-  SaveStore& store = engine().store();
   // A balance edited near the limit must not wrap round to a debt.
-  const int64_t coins = std::clamp<int64_t>(int64_t{store.GetInt(keys::totalCoins)} + delta,
-                                            std::numeric_limits<int32_t>::min(),
-                                            std::numeric_limits<int32_t>::max());
-  store.SetInt(keys::totalCoins, static_cast<int32_t>(coins));
-  SetText(TotalCoins, std::to_string(store.GetInt(keys::totalCoins)));
+  SetText(TotalCoins, std::to_string(AddToStoredInt(engine().store(), keys::totalCoins, delta)));
 }
 
 std::vector<GameObject*>& CarSelection::ModelsOf(int category) {
