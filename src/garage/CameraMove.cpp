@@ -74,6 +74,13 @@ void CameraMove::Update() {
     x += sdt * d.x * xSpeed * 0.02f;
     y -= sdt * d.y * ySpeed * 0.02f;
   }
+  // A desktop has no fingers: a drag with the primary mouse button orbits as one finger does.
+  const Vec3 mouse = in.mousePosition();
+  if (touches == 0 && in.GetMouseButton(0) && !in.GetMouseButtonDown(0)) {
+    x += sdt * (mouse.x - lastMouse_.x) * xSpeed * 0.02f;
+    y -= sdt * (mouse.y - lastMouse_.y) * ySpeed * 0.02f;
+  }
+  lastMouse_ = mouse;
   if (touches >= 2 && (in.GetTouch(0).phase == TouchPhase::Moved || in.GetTouch(1).phase == TouchPhase::Moved)) {
     const Touch& a = in.GetTouch(0);
     const Touch& b = in.GetTouch(1);

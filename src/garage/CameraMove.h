@@ -49,6 +49,7 @@ class CameraMove : public Component {
   float distanceRunX = 0, distanceRunY = 0;
   float touchX = 0, touchY = 0;
   bool yes = false;
+  Vec3 lastMouse_;  // the pointer last frame, for a mouse drag
 };
 
 }  // namespace sw

@@ -55,6 +55,31 @@ TEST(CameraMoveTest, PitchStaysWithinItsLimitsAndYawIsFree) {
   EXPECT_NEAR(g.orbit->pitch(), 30, 0.5f);
 }
 
+// On a desktop the mouse drags the orbit as a finger does; a press alone moves nothing, and so
+// does the pointer passing over without the button.
+TEST(CameraMoveTest, AMouseDragOrbitsAsOneFingerDoes) {
+  Orbiting g;
+  Input& in = g.e->input();
+  in.SetMousePosition({300, 300, 0});
+  g.Frames(1);
+  const float yaw = g.orbit->yaw();
+  const float pitch = g.orbit->pitch();
+  in.SetKey("mouse 0", true);
+  in.SetMousePosition({400, 300, 0});
+  g.Frames(1);
+  EXPECT_NEAR(g.orbit->yaw(), yaw, 0.01f) << "the press itself";
+  in.SetMousePosition({700, 260, 0});
+  g.Frames(1);
+  EXPECT_NEAR(Mathf::DeltaAngle(yaw, g.orbit->yaw()), 300 * 175 * 0.02f / 60, 0.5f);
+  EXPECT_NEAR(g.orbit->pitch(), pitch + 40 * 75 * 0.02f / 60, 0.5f);
+  in.SetKey("mouse 0", false);
+  g.Frames(10);
+  const float after = g.orbit->yaw();
+  in.SetMousePosition({100, 100, 0});
+  g.Frames(1);
+  EXPECT_NEAR(Mathf::DeltaAngle(after, g.orbit->yaw()), 0, 0.5f) << "moving without the button";
+}
+
 TEST(CameraMoveTest, TheCameraFollowsItsGoalBesideTheOrbit) {
   Orbiting g;
   g.orbit->yOffset = 0.7f;
