@@ -484,8 +484,13 @@ Salvage ReadSalvage(const std::string& path) {
     }
     sqlite3_reset(one.get());
   }
-  std::sort(out.setAside.begin(), out.setAside.end(),
-            [](const StoreSetAside& a, const StoreSetAside& b) { return a.key < b.key; });
+  // Sorted by key; a key that is not text can be met from both ends.
+  const auto order = [](const StoreSetAside& a, const StoreSetAside& b) {
+    return a.key != b.key ? a.key < b.key : a.reason < b.reason;
+  };
+  const auto same = [](const StoreSetAside& a, const StoreSetAside& b) { return a.key == b.key && a.reason == b.reason; };
+  std::sort(out.setAside.begin(), out.setAside.end(), order);
+  out.setAside.erase(std::unique(out.setAside.begin(), out.setAside.end(), same), out.setAside.end());
   return out;
 }
 
