@@ -474,6 +474,9 @@ Salvage ReadSalvage(const std::string& path) {
       StoreValue value;
       if (const char* problem = CheckRow(one.get(), schema.layout, stored, value)) {
         out.setAside.push_back({std::move(key), problem});
+      } else if (stored != key) {
+        // A broken b-tree can list a key that a lookup cannot find, and hand over a neighbour.
+        out.setAside.push_back({std::move(key), "the row could not be read"});
       } else {
         out.kept.push_back({std::move(key), std::move(value)});
       }
