@@ -771,7 +771,7 @@ struct SaveStore::Impl {
         std::string list;
         for (size_t i = 0; i < schema.foreign.size() && i < 3; ++i) list += (i ? ", " : "") + Printable(schema.foreign[i], 40);
         if (schema.foreign.size() > 3) list += " and " + std::to_string(schema.foreign.size() - 3) + " more";
-        return Damaged("held things a save of ours never holds (" + list + ")");
+        return Damaged("held objects that a Stuntway save never has (" + list + ")");
       }
       if (schema.layout == 0 || schema.layout != version) return Damaged();
       layout = schema.layout;
