@@ -1,5 +1,7 @@
 // The save store's per-frame costs: a frame's commit next to a bare SQLite transaction writing
-// the same rows (same pragmas, same file system), a read from the mirror, and opening a store.
+// the same rows (same pragmas, same file system), a read from the mirror, and opening a store:
+// a sound one, one written before row checksums (migrated), one with a bad row (salvaged).
+// The bare side writes no checksum column, so the ratio includes the checksum's whole cost.
 // Files go to a fresh folder under $TMPDIR (or /tmp); both sides of a comparison share it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -224,7 +226,8 @@ void MakeStoreFile(const std::string& path, int keys) {
   store->Commit();
 }
 
-// Opening: folder and file checks, header checks, quick_check, and loading every row.
+// Opening: folder and file checks, header and schema checks, quick_check, and loading every row
+// with its checksum checked.
 void BM_OpenStore(benchmark::State& state) {
   ScratchDir dir;
   const std::string path = dir.File("save.db");
@@ -238,6 +241,75 @@ void BM_OpenStore(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenStore)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A store as the code before row checksums wrote it (layout 1), of `keys` rows like MakeStoreFile's.
+void MakeLayout1File(const std::string& path, int keys) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  sqlite3_exec(db,
+               "PRAGMA journal_mode=WAL; BEGIN;"
+               "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+               "PRAGMA application_id=1398036313; PRAGMA user_version=1;",
+               nullptr, nullptr, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO kv VALUES(?1, ?2, ?3)", -1, &insert, nullptr);
+  for (int i = 0; i < keys; ++i) {
+    const std::string key = "key" + std::to_string(i), text = "value of " + key;
+    sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(insert, 2, i % 3 + 1);
+    if (i % 3 == 0) sqlite3_bind_int(insert, 3, i);
+    if (i % 3 == 1) sqlite3_bind_double(insert, 3, static_cast<float>(i) * 0.5f);
+    if (i % 3 == 2) sqlite3_bind_text(insert, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(db);
+}
+
+// The first open after the update: checks, load, and adding the checksums in place (once).
+void BM_OpenMigratingLayout1(benchmark::State& state) {
+  ScratchDir dir;
+  const std::string folder = dir.File("saves"), path = folder + "/save.db";
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    MakeLayout1File(path, static_cast<int>(state.range(0)));
+    state.ResumeTiming();
+    sw::StoreOpenReport report;
+    std::string error;
+    auto store = sw::SaveStore::Open(path, report, error);
+    if (!store || !report.notice.empty()) return state.SkipWithError("the layout-1 store did not open cleanly");
+    benchmark::DoNotOptimize(store.get());
+  }
+}
+BENCHMARK(BM_OpenMigratingLayout1)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Opening a save with one bad row among the others: the fast check fails, every row is read on
+// its own and checked, a clean copy is written and swapped in, the damaged file moved aside.
+void BM_OpenSalvagingOneBadRow(benchmark::State& state) {
+  ScratchDir dir;
+  const std::string folder = dir.File("saves"), path = folder + "/save.db";
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    MakeStoreFile(path, static_cast<int>(state.range(0)));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "INSERT INTO kv(key, type, value) VALUES('bad', 9, 1)", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    state.ResumeTiming();
+    sw::StoreOpenReport report;
+    std::string error;
+    auto store = sw::SaveStore::Open(path, report, error);
+    if (!store || report.setAside.size() != 1) return state.SkipWithError("the damaged store was not salvaged");
+    benchmark::DoNotOptimize(store.get());
+  }
+}
+BENCHMARK(BM_OpenSalvagingOneBadRow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The share of opening that quick_check takes.
 void BM_QuickCheck(benchmark::State& state) {

@@ -24,18 +24,31 @@ struct StoreEntry {
   StoreType type() const { return static_cast<StoreType>(value.index() + 1); }
 };
 
+// A row of a damaged save file that was left behind in the moved-aside copy, and why.
+struct StoreSetAside {
+  std::string key;     // as stored (raw bytes); a key that is not text as SQLite prints it, none as ""
+  std::string reason;  // e.g. "the int value is out of range", "the checksum does not match"
+};
+
 // What happened while opening: the caller shows `notice` (one line) to the player when set.
 struct StoreOpenReport {
   std::string notice;      // e.g. the damaged file was moved aside; empty when all was well
   std::string movedAsideTo;  // path of the file moved aside, if any
+  // When a file was moved aside: the values carried over into the fresh store, the rows left
+  // behind (sorted by key), and whether some rows could not be read at all (keys unknown).
+  size_t keptValues = 0;
+  std::vector<StoreSetAside> setAside;
+  bool unreadableRows = false;
 };
 
 class SaveStore {
  public:
   // Opens (or creates) the store at `path`, creating the parent folder (mode 0700) and the
   // file (mode 0600). A file that is not a valid store is renamed to "<path>.damaged-<time>"
-  // and a fresh store is started; `report` tells. Returns null with `error` set (one clear
-  // line naming the path and the reason) when the folder or file cannot be created or written.
+  // and a fresh store is started there holding every row of it that could still be read and
+  // checked (bad rows, objects that are not ours and unreadable parts are left behind);
+  // `report` tells. Returns null with `error` set (one clear line naming the path and the
+  // reason) when the folder or file cannot be created or written.
   static std::unique_ptr<SaveStore> Open(const std::string& path, StoreOpenReport& report, std::string& error);
   // A store that lives in memory only (tests, tools). Commit() is a no-op that succeeds.
   static std::unique_ptr<SaveStore> OpenInMemory();

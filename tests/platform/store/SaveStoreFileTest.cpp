@@ -24,30 +24,16 @@ namespace sw {
 namespace {
 
 using testing::ChildResult;
+using testing::Exec;
 using testing::Exists;
 using testing::Mode;
 using testing::OpenClean;
+using testing::RandomBytes;
 using testing::ReadFile;
 using testing::RunInChild;
 using testing::TempDir;
 using testing::WriteAll;
 using testing::WriteFile;
-
-void Exec(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* message = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-  sqlite3_free(message);
-  sqlite3_close(db);
-}
-
-std::string RandomBytes(size_t n, unsigned seed) {
-  std::mt19937 random(seed);
-  std::string bytes(n, '\0');
-  for (char& c : bytes) c = static_cast<char>(random());
-  return bytes;
-}
 
 // A real store of ours, closed (checkpointed) so that everything is in the main file.
 void MakeStore(const std::string& path, int keys) {
@@ -57,21 +43,45 @@ void MakeStore(const std::string& path, int keys) {
   ASSERT_TRUE(store->Commit());
 }
 
+// How much of a damaged file the fresh store holds: nothing, some of the rows, or all of them.
+enum class Kept { None, Some, All };
+
 struct DamageCase {
   const char* name;
   void (*make)(const std::string& path);
+  Kept kept;
 };
 
+// Bytes of the file's first page, patched in place.
+void PatchHeader(const std::string& path, size_t offset, const std::string& bytes) {
+  std::string file = ReadFile(path);
+  file.replace(offset, bytes.size(), bytes);
+  WriteFile(path, file);
+}
+
+// Rows that are bad one by one are in SaveStoreSalvageTest.cpp.
 const DamageCase kDamageCases[] = {
-    {"Garbage", [](const std::string& p) { WriteFile(p, RandomBytes(8192, 1)); }},
-    {"ShortText", [](const std::string& p) { WriteFile(p, "not a database\n"); }},
+    {"Garbage", [](const std::string& p) { WriteFile(p, RandomBytes(8192, 1)); }, Kept::None},
+    {"ShortText", [](const std::string& p) { WriteFile(p, "not a database\n"); }, Kept::None},
     {"SqliteHeaderThenGarbage",
-     [](const std::string& p) { WriteFile(p, std::string("SQLite format 3\0", 16) + RandomBytes(4080, 2)); }},
+     [](const std::string& p) { WriteFile(p, std::string("SQLite format 3\0", 16) + RandomBytes(4080, 2)); }, Kept::None},
+    // A damaged header: SQLite answers "file is not a database" or "unsupported file format".
+    {"ZeroedFirstPage", [](const std::string& p) { MakeStore(p, 300); PatchHeader(p, 0, std::string(4096, '\0')); },
+     Kept::None},
+    {"TruncatedInTheHeader", [](const std::string& p) { MakeStore(p, 300); std::filesystem::resize_file(p, 60); },
+     Kept::None},
+    {"PageSizeNotAPowerOfTwo", [](const std::string& p) { MakeStore(p, 300); PatchHeader(p, 16, "\x03\x00"); },
+     Kept::None},
+    {"UnknownFormatVersion", [](const std::string& p) { MakeStore(p, 300); PatchHeader(p, 18, "\x03\x03"); },
+     Kept::None},
+    {"UnsupportedSchemaFormat",
+     [](const std::string& p) { MakeStore(p, 300); PatchHeader(p, 44, std::string("\0\0\0\x09", 4)); }, Kept::None},
     {"TruncatedStore",
      [](const std::string& p) {
        MakeStore(p, 3000);
        std::filesystem::resize_file(p, std::filesystem::file_size(p) * 2 / 5);
-     }},
+     },
+     Kept::Some},
     {"PageOverwritten",
      [](const std::string& p) {
        MakeStore(p, 3000);
@@ -79,7 +89,8 @@ const DamageCase kDamageCases[] = {
        const std::string junk = RandomBytes(4096, 3);
        bytes.replace(bytes.size() / 2 / 4096 * 4096, 4096, junk);
        WriteFile(p, bytes);
-     }},
+     },
+     Kept::Some},
     {"FreeListBroken",  // found by quick_check only: reading the rows never touches free pages
      [](const std::string& p) {
        MakeStore(p, 3000);
@@ -90,28 +101,25 @@ const DamageCase kDamageCases[] = {
        ASSERT_GT(trunk, 1u);
        bytes.replace((trunk - 1) * 4096, 4096, std::string(4096, '\xff'));
        WriteFile(p, bytes);
-     }},
+     },
+     Kept::All},
     {"ForeignDatabase",
-     [](const std::string& p) { Exec(p, "CREATE TABLE players(name TEXT, score INTEGER); INSERT INTO players VALUES('x', 1);"); }},
+     [](const std::string& p) { Exec(p, "CREATE TABLE players(name TEXT, score INTEGER); INSERT INTO players VALUES('x', 1);"); },
+     Kept::None},
     {"ForeignApplicationId",
      [](const std::string& p) {
        Exec(p, "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value); PRAGMA application_id=1234;");
-     }},
-    {"NewerVersion", [](const std::string& p) { MakeStore(p, 1); Exec(p, "PRAGMA user_version=2;"); }},
-    {"TableMissing", [](const std::string& p) { MakeStore(p, 1); Exec(p, "DROP TABLE kv; CREATE TABLE other(x);"); }},
+     },
+     Kept::None},
+    {"NewerVersion", [](const std::string& p) { MakeStore(p, 1); Exec(p, "PRAGMA user_version=3;"); }, Kept::None},
+    {"TableMissing", [](const std::string& p) { MakeStore(p, 1); Exec(p, "DROP TABLE kv; CREATE TABLE other(x);"); },
+     Kept::None},
     {"KeyNotUnique",
      [](const std::string& p) {
        MakeStore(p, 1);
        Exec(p, "DROP TABLE kv; CREATE TABLE kv(key TEXT, type INTEGER, value);");
-     }},
-    {"UnknownTypeCode", [](const std::string& p) { MakeStore(p, 1); Exec(p, "INSERT INTO kv VALUES('k', 9, 1);"); }},
-    {"TypeCodeNotInteger", [](const std::string& p) { MakeStore(p, 1); Exec(p, "INSERT INTO kv VALUES('k', 1.5, 1);"); }},
-    {"IntOutOfRange",
-     [](const std::string& p) { MakeStore(p, 1); Exec(p, "INSERT INTO kv VALUES('k', 1, 1099511627776);"); }},
-    {"IntStoredAsText", [](const std::string& p) { MakeStore(p, 1); Exec(p, "INSERT INTO kv VALUES('k', 1, '12');"); }},
-    {"FloatOutOfRange", [](const std::string& p) { MakeStore(p, 1); Exec(p, "INSERT INTO kv VALUES('k', 2, 1e300);"); }},
-    {"FloatStoredAsText", [](const std::string& p) { MakeStore(p, 1); Exec(p, "INSERT INTO kv VALUES('k', 2, 'abc');"); }},
-    {"StringStoredAsBlob", [](const std::string& p) { MakeStore(p, 1); Exec(p, "INSERT INTO kv VALUES('k', 3, x'00ff');"); }},
+     },
+     Kept::None},
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
@@ -133,16 +141,40 @@ TEST_P(SaveStoreDamage, FileIsMovedAsideAndAFreshStoreWorks) {
   EXPECT_TRUE(ReadFile(report.movedAsideTo) == original) << "the moved file differs from the damaged one";
   EXPECT_NE(report.notice.find(path), std::string::npos) << report.notice;
   EXPECT_NE(report.notice.find(report.movedAsideTo), std::string::npos) << report.notice;
-  EXPECT_NE(report.notice.find("fresh progress"), std::string::npos) << report.notice;
   EXPECT_EQ(report.notice.find('\n'), std::string::npos);
 
-  EXPECT_TRUE(store->Dump().empty());
+  // What was kept is exactly what MakeStore wrote under those keys.
+  const std::vector<StoreEntry> kept = store->Dump();
+  for (const StoreEntry& e : kept) {
+    SCOPED_TRACE(e.key);
+    EXPECT_TRUE(std::regex_match(e.key, std::regex("key\\d+")));
+    EXPECT_EQ(e.value, StoreValue(std::string(100, 'v')));
+  }
+  EXPECT_EQ(report.keptValues, kept.size());
+  switch (GetParam().kept) {
+    case Kept::None:
+      EXPECT_TRUE(kept.empty());
+      EXPECT_NE(report.notice.find("fresh progress"), std::string::npos) << report.notice;
+      break;
+    case Kept::Some:
+      EXPECT_GT(kept.size(), 100u);
+      EXPECT_LT(kept.size(), 3000u);
+      EXPECT_EQ(report.notice.find("fresh progress"), std::string::npos) << report.notice;
+      break;
+    case Kept::All:
+      EXPECT_EQ(kept.size(), 2u);
+      EXPECT_TRUE(report.setAside.empty());
+      EXPECT_NE(report.notice.find("all 2 saved values were kept"), std::string::npos) << report.notice;
+      break;
+  }
+
   store->SetInt("coins", 12);
   ASSERT_TRUE(store->Commit());
   store.reset();
   store = OpenClean(path);
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->GetInt("coins"), 12);
+  EXPECT_EQ(store->Dump().size(), kept.size() + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveStoreDamage, ::testing::ValuesIn(kDamageCases),
