@@ -63,7 +63,7 @@ void CarTiersOn::Run() {
       ShowElement(category, store.GetInt(keys::CarSel(category)), "showcase car index");
     } else {
       const int category = Category(store.GetInt(keys::CarType));
-      ShowElement(category, store.GetInt(keys::CarSelected(category)) - 1, "selected car index");
+      ShowElement(category, SaturatingSum(store.GetInt(keys::CarSelected(category)), -1), "selected car index");
     }
   } else if (scene == SceneNames::Upgrade) {
     // Every element goes off, the hill cars' 11 to 15 too: a wheel left on would show on
@@ -72,7 +72,7 @@ void CarTiersOn::Run() {
       for (std::vector<GameObject*>* wheels : WheelsOf(category))
         for (GameObject* wheel : *wheels) SetWheelShown(wheel, false);
     const int category = Category(store.GetInt(keys::CarType));
-    ShowElement(category, GameEnums::CurrentVehicle(category) - 1, "current car index");
+    ShowElement(category, SaturatingSum(GameEnums::CurrentVehicle(category), -1), "current car index");
   }
 }
 

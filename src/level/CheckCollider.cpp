@@ -485,7 +485,8 @@ void CheckCollider::NextComp() {
   const int32_t level = store.GetInt(keys::LevelToBeOpen);
   // After the unlock the level already names the next one; after the last level it replays.
   if (level != store.GetInt(keys::UnloackedLevelsCount))
-    store.SetInt(keys::LevelToBeOpen, std::clamp(level + 1, 0, LastLevel()));
+    // Held to the levels before the step: a damaged store's largest number must not overflow.
+    store.SetInt(keys::LevelToBeOpen, std::min(std::clamp(level, -1, LastLevel()) + 1, LastLevel()));
   engine().LoadScene(engine().activeSceneName());
 }
 
