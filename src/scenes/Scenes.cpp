@@ -7,6 +7,7 @@ void RegisterDriveTestScene(Engine& engine, const GameContent& content, const Sc
 void RegisterInGameScene(Engine& engine, const GameContent& content, const SceneOptions& options);
 void RegisterTextGalleryScene(Engine& engine);
 void RegisterEffectsGalleryScene(Engine& engine);
+void RegisterLoadingScene(Engine& engine, const GameContent& content);
 
 void RegisterScenes(Engine& engine, const GameContent& content, const SceneOptions& options) {
   RegisterConsoleTestScenes(engine);
@@ -14,9 +15,10 @@ void RegisterScenes(Engine& engine, const GameContent& content, const SceneOptio
   RegisterInGameScene(engine, content, options);
   RegisterTextGalleryScene(engine);
   RegisterEffectsGalleryScene(engine);
+  RegisterLoadingScene(engine, content);
 }
 
-std::string_view FirstScene() { return SceneNames::ConsoleTest; }
+std::string_view FirstScene() { return SceneNames::Loading; }
 
 std::string SceneList(const Engine& engine) {
   std::string list;
