@@ -66,6 +66,10 @@ void OnOffCar::CheckColorFuncMain() {
   const int32_t number = CheckedNumber(category, GameEnums::CurrentVehicle(category), models.size(), "current vehicle");
   GameObject* model = models.empty() ? nullptr : models[static_cast<size_t>(number - 1)];
   if (!model) return;
+  // A colour record shared with another hill car (CarColor1111 is colour 11 of car 2 and colour 1
+  // of car 12) can read bought before this car ever stored a paint: it keeps its colour then,
+  // as in the garage, rather than turning black.
+  if (!store.HasKey(keys::CarColorComponent(category, number, 'R'))) return;
   for (int colour = 1; colour <= kColours; ++colour) {
     if (store.GetInt(keys::CarColorBought(category, number, colour)) != 1) continue;
     Paint(*model, Color{store.GetFloat(keys::CarColorComponent(category, number, 'R')),

@@ -1,8 +1,8 @@
 // The driving scene "InGame": the level the store names ("LevelToBeOpen"), driven with the vehicle
 // the garage stored ("CarType" and that category's selection key), with the HUD and the level's
 // panels, the referee on the vehicle, the music, the explosion and the lighting. The level's
-// values go into the store as the scene is built, so a reload straight into the scene (next
-// level, retry) has them without passing the level map.
+// info object (InfoChangeBtnScript) writes the level's values into the store when it wakes, so
+// a reload straight into the scene (next level, retry) has them without passing the level map.
 //
 // Stored numbers are mapped into range before they pick anything: a level outside the map is
 // the nearest one, an unknown category is the sedans (as the garage counts it) and a vehicle
@@ -24,6 +24,7 @@
 #include "level/OnOffCar.h"
 #include "level/SavePointCube.h"
 #include "level/UIData.h"
+#include "levelselect/InfoChangeBtnScript.h"
 #include "platform/store/SaveStore.h"
 #include "scenes/ModelMeshes.h"
 #include "scenes/PlayerOnCourse.h"
@@ -83,12 +84,16 @@ void PutAtNumber(std::vector<GameObject*>& list, int number, GameObject* object)
   list[at - 1] = object;
 }
 
-// What the level-info object of the level writes when it wakes.
-void StoreLevelValues(SaveStore& store, const Course& course) {
+// The level-info object of the level: its record writes the level's coin target, bonus and
+// target time when it wakes, first of the scene's components.
+void BuildLevelInfo(Engine& e, const Course& course) {
   if (!course.level) return;
-  store.SetInt(keys::CoinsToBeCollected, course.level->CoinsValue);
-  store.SetInt(keys::BonusValue, course.level->BonusValue);
-  store.SetFloat(keys::BestTime, course.level->BestTimeValue);
+  auto* record = e.CreateObject("LevelInfo")->AddComponent<InfoChangeBtnScript>();
+  record->LevelNoValue = course.level->LevelNoValue;
+  record->BestTimeValue = course.level->BestTimeValue;
+  record->CoinsValue = course.level->CoinsValue;
+  record->BonusValue = course.level->BonusValue;
+  record->SuccessValue = course.level->SuccessValue;
 }
 
 GameObject* Placeholder(Engine& e, const char* name) {
@@ -110,7 +115,7 @@ void BuildInGame(Engine& e, const GameContent& content, const SceneOptions& opti
                        std::to_string(choice.category) + " of " + VehicleCatalogue::DefaultPath());
     return;
   }
-  StoreLevelValues(e.store(), *course);
+  BuildLevelInfo(e, *course);
   EnsureSoundBank(e);
 
   PlayerOnCourse start = BuildPlayerOnCourse(e, *entry, *course, options.touch);
@@ -137,6 +142,8 @@ void BuildInGame(Engine& e, const GameContent& content, const SceneOptions& opti
   targets.levelNumber = choice.level;
   InGameUi ui = BuildInGameUi(e, targets);
   for (auto& [slot, text] : ui.slots) langauge->Field(slot) = text;
+  // The store has this level's target only once the info object wakes, after the build.
+  if (ui.coinsText && course->level) ui.coinsText->text = "0/" + std::to_string(course->level->CoinsValue);
 
   GameObject* music = e.CreateObject("BgSound");
   auto* source = music->AddComponent<AudioSource>();

@@ -159,10 +159,13 @@ TEST(CarPresentationTest, TheStoredPaintReachesTheBuiltVehiclesPaintSlot) {
     std::vector<int> bought;
     bool drawn;  // the meshes were attached before the paint
     bool painted;
+    bool paintStored = true;  // the vehicle's own R, G, B records exist
   } cases[] = {
       {"colours 2 and 7 bought", {2, 7}, true, true},
       {"colour 12 bought, meshes attached later", {12}, false, true},
       {"none bought: the model keeps its colour", {}, true, false},
+      // A record another vehicle's key shares reads bought though this one never stored a paint.
+      {"bought without a paint of its own: the model keeps its colour", {1}, true, false, false},
   };
   const Color stored{0.1f, 0.6f, 0.9f, 1};
   for (const auto& c : cases) {
@@ -185,9 +188,11 @@ TEST(CarPresentationTest, TheStoredPaintReachesTheBuiltVehiclesPaintSlot) {
     st.SetInt(keys::CarType, 2);
     st.SetInt(keys::CarSelected(2), 4);
     for (int colour : c.bought) st.SetInt(keys::CarColorBought(2, 4, colour), 1);
-    st.SetFloat(keys::CarColorComponent(2, 4, 'R'), stored.r);
-    st.SetFloat(keys::CarColorComponent(2, 4, 'G'), stored.g);
-    st.SetFloat(keys::CarColorComponent(2, 4, 'B'), stored.b);
+    if (c.paintStored) {
+      st.SetFloat(keys::CarColorComponent(2, 4, 'R'), stored.r);
+      st.SetFloat(keys::CarColorComponent(2, 4, 'G'), stored.g);
+      st.SetFloat(keys::CarColorComponent(2, 4, 'B'), stored.b);
+    }
     ASSERT_TRUE(e->LoadSceneNow("InGame"));
     ASSERT_NE(car.paintPart, nullptr);
     auto* part = car.paintPart->GetComponent<ModelPart>();

@@ -1,5 +1,7 @@
 #include "platform/ui/Pointers.h"
 
+#include "platform/ui/DragScroll.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -58,6 +60,25 @@ void UiPointers::Drag(Pointer& p, float x, float y) {
   p.lastAngle = angle;
 }
 
+// The nearest working strip at or above what the pointer went down on (a slider keeps its
+// pointer to itself).
+void UiPointers::FindScroll(Pointer& p, const CanvasItem& item) const {
+  if (item.slider) return;
+  for (Transform* t = &item.widget->gameObject().transform; t; t = t->parent()) {
+    auto* scroll = t->gameObject().GetComponent<DragScroll>();
+    if (!scroll || !scroll->isActiveAndEnabled()) continue;
+    p.scroll = scroll;
+    p.scrollObject = &scroll->gameObject();
+    p.units = canvas_->scale();
+    for (const CanvasItem& i : canvas_->items())
+      if (&i.widget->gameObject() == p.scrollObject) {
+        p.units = i.scale;
+        break;
+      }
+    return;
+  }
+}
+
 void UiPointers::Down(int id, float x, float y, int height) {
   const CanvasItem* item = ItemAt(x, y, height);
   Button* b = item ? const_cast<Button*>(item->button) : nullptr;
@@ -65,6 +86,8 @@ void UiPointers::Down(int id, float x, float y, int height) {
   if (b && (!b->interactable || !b->isActiveAndEnabled())) b = nullptr;
   if (s && (!s->interactable || !s->isActiveAndEnabled())) s = nullptr;
   Pointer p{id, b, s, item ? item->rect : PixelRect{}, std::numeric_limits<float>::quiet_NaN()};
+  if (item) FindScroll(p, *item);
+  p.downX = p.lastX = x;
   if (b) b->SetHeld(true);
   if (s) {
     s->SetDragging(true);
@@ -76,6 +99,19 @@ void UiPointers::Down(int id, float x, float y, int height) {
 void UiPointers::Move(int id, float x, float y, int height) {
   for (Pointer& p : pointers_) {
     if (p.id != id) continue;
+    if (p.scroll && !p.dragging && std::fabs(x - p.downX) > p.scroll->threshold * canvas_->scale()) {
+      // Past the threshold a press is a drag: the button under it lets go untapped.
+      p.dragging = true;
+      if (p.button) p.button->SetHeld(false);
+      p.button = nullptr;
+      p.scroll->BeginDrag();
+      p.lastX = p.downX;
+    }
+    if (p.dragging) {
+      if (p.units > 0) p.scroll->DragBy((x - p.lastX) / p.units);
+      p.lastX = x;
+      continue;
+    }
     if (p.slider) Drag(p, x, static_cast<float>(height) - y);
     if (p.button) p.button->SetHeld(ButtonAt(x, y, height) == p.button);  // sliding off a pedal lets go
   }
@@ -84,6 +120,12 @@ void UiPointers::Move(int id, float x, float y, int height) {
 void UiPointers::Up(int id, float x, float y, int height, bool tap) {
   for (auto it = pointers_.begin(); it != pointers_.end(); ++it) {
     if (it->id != id) continue;
+    if (it->dragging) {
+      if (it->units > 0) it->scroll->DragBy((x - it->lastX) / it->units);
+      it->scroll->EndDrag();
+      pointers_.erase(it);
+      return;
+    }
     Button* b = it->button;
     if (it->slider) it->slider->SetDragging(false);
     pointers_.erase(it);
@@ -105,8 +147,15 @@ void UiPointers::Update(Engine& engine, int width, int height) {
       if ((item.button == c || item.slider == c) && !c->destroyed()) return true;
     return false;
   };
+  auto objectOnCanvas = [this](const GameObject* o) {
+    for (const CanvasItem& item : canvas_->items())
+      if (&item.widget->gameObject() == o && !item.widget->destroyed()) return true;
+    return false;
+  };
   std::erase_if(pointers_, [&](const Pointer& p) {
-    return (p.button && !onCanvas(p.button)) || (p.slider && !onCanvas(p.slider));
+    return (p.button && !onCanvas(p.button)) || (p.slider && !onCanvas(p.slider)) ||
+           (p.scrollObject &&
+            (!objectOnCanvas(p.scrollObject) || p.scrollObject->GetComponent<DragScroll>() != p.scroll));
   });
   if (hovered_ && !onCanvas(hovered_)) hovered_ = nullptr;
   const Input& in = engine.input();

@@ -47,6 +47,9 @@ class Image : public Component {
   FillMethod fillMethod = FillMethod::Horizontal;
   bool filled = false;
   RectLayout rect;
+  // A PNG file (platform/ui/Picture.h) drawn in its own colours times `color`, stretched over the
+  // rect, instead of the sprite. One that cannot be read is a plain tile, warned of once.
+  std::string picture;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -3,6 +3,7 @@
 
 #include "platform/render/gl/UiPass.h"
 #include "platform/render/gl/GlShader.h"
+#include "platform/render/gl/UiPictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,9 +41,12 @@ in vec2 vUv;
 in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 uniform sampler2D uAtlas;
+uniform int uPicture;
 void main() {
-  // Sprites, plain quads (a solid texel of the sprite page) and glyphs are all coverage.
-  fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+  // Sprites, plain quads (a solid texel of the sprite page) and glyphs are all coverage;
+  // pictures are colour.
+  vec4 t = texture(uAtlas, vUv);
+  fragColor = uPicture == 1 ? vColor * t : vec4(vColor.rgb, vColor.a * t.r);
 }
 )";
 
@@ -52,6 +56,10 @@ constexpr Color kWheelHeldColor{1.0f, 0.93f, 0.72f, 1};  // lit while a finger t
 constexpr float kTwoPi = 6.28318531f;
 constexpr float kRadians = 3.14159265f / 180.0f;
 constexpr int kSpritePage = -1;
+// Runs of picture n use page kPicturePage + n.
+constexpr int kPicturePage = 1 << 20;
+// A picture that cannot be read shows as a plain tile of this colour (times the image's).
+constexpr Color kMissingPicture{0.3f, 0.33f, 0.4f, 1};
 
 struct UiVertex {
   float x, y, u, v, r, g, b, a;
@@ -143,7 +151,7 @@ int ClipPolygon(const Local* in, int n, Local* out, bool alongX, float bound, bo
 
 struct UiPass::Impl {
   GLuint program = 0, vao = 0, vbo = 0, spriteTexture = 0;
-  GLint invSize = -1, atlasSampler = -1;
+  GLint invSize = -1, atlasSampler = -1, pictureMode = -1;
   size_t vboCapacity = 0;  // vertices
   const SpriteAtlas* sprites = nullptr;
   Engine* engine = nullptr;  // while drawing, for warnings
@@ -152,6 +160,7 @@ struct UiPass::Impl {
   std::vector<UiVertex> vertices;
   std::vector<Run> runs;
   std::vector<GLuint> pageTextures;
+  UiPictures pictures;
 #if SW_RENDER_TEXT
   // Made when the first text is drawn: looking up the fonts takes a while.
   std::unique_ptr<FontLibrary> fonts;
@@ -177,7 +186,8 @@ struct UiPass::Impl {
 
   // A convex polygon of a widget's frame, textured through the axes' maps: cut along the cells'
   // edges, since the map is linear only within a cell.
-  void Mapped(const Turn& turn, const Local* poly, int n, const Axis& ax, const Axis& ay, const Color& c) {
+  void Mapped(const Turn& turn, const Local* poly, int n, const Axis& ax, const Axis& ay, const Color& c,
+              int page = kSpritePage) {
     if (n < 3 || c.a <= 0) return;
     for (int i = 0; i < ax.cells; ++i) {
       if (ax.p[i + 1] <= ax.p[i]) continue;
@@ -196,15 +206,16 @@ struct UiPass::Impl {
           v[k] = ay.Map(j, b[k].y);
         }
         for (int k = 1; k + 1 < m; ++k)
-          for (int q : {0, k, k + 1}) Vertex(kSpritePage, x[q], y[q], u[q], v[q], c);
+          for (int q : {0, k, k + 1}) Vertex(page, x[q], y[q], u[q], v[q], c);
       }
     }
   }
 
-  void Rect(const Turn& turn, float x0, float y0, float x1, float y1, const Axis& ax, const Axis& ay, const Color& c) {
+  void Rect(const Turn& turn, float x0, float y0, float x1, float y1, const Axis& ax, const Axis& ay, const Color& c,
+            int page = kSpritePage) {
     if (x1 <= x0 || y1 <= y0) return;
     const Local poly[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    Mapped(turn, poly, 4, ax, ay, c);
+    Mapped(turn, poly, 4, ax, ay, c, page);
   }
 
   // The texture maps of a sprite stretched over `r`; no sprite: the solid texel everywhere.
@@ -245,7 +256,8 @@ struct UiPass::Impl {
 
   // A pie from the bottom centre round clockwise (as seen), reaching the rect's edges, so a full
   // fill covers the whole rect.
-  void Pie(const Turn& turn, const PixelRect& r, float amount, const Axis& ax, const Axis& ay, const Color& c) {
+  void Pie(const Turn& turn, const PixelRect& r, float amount, const Axis& ax, const Axis& ay, const Color& c,
+           int page = kSpritePage) {
     if (amount <= 0 || r.w <= 0 || r.h <= 0 || c.a <= 0) return;
     const float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f, hw = r.w * 0.5f, hh = r.h * 0.5f;
     const float end = std::min(amount, 1.0f) * kTwoPi;
@@ -272,29 +284,54 @@ struct UiPass::Impl {
     for (int i = 0; i + 1 < n; ++i)
       if (angles[i + 1] > angles[i]) {
         const Local tri[3] = {{cx, cy}, at(angles[i]), at(angles[i + 1])};
-        Mapped(turn, tri, 3, ax, ay, c);
+        Mapped(turn, tri, 3, ax, ay, c, page);
       }
   }
 
   void AddImage(const CanvasItem& item, const Image& image, const Color& tint) {
-    const Color c = Times(image.color, tint);
+    Color c = Times(image.color, tint);
     if (c.a <= 0) return;
     const PixelRect& r = item.rect;
-    const Turn turn = Turn::About(item.pivotX, item.pivotY, item.rotation);
     Axis ax, ay;
-    Axes(Sprite(image.sprite, image), r, ax, ay);
+    int page = kSpritePage;
+    if (!image.picture.empty()) {
+      const int index = Picture(image);
+      if (index >= 0) {
+        page = kPicturePage + index;
+        ax = Axis::Linear(r.x, r.x + r.w, 0, 1);
+        ay = Axis::Linear(r.y, r.y + r.h, 0, 1);
+      } else {
+        c = Times(c, kMissingPicture);
+        Axes(nullptr, r, ax, ay);
+      }
+    } else {
+      Axes(Sprite(image.sprite, image), r, ax, ay);
+    }
+    const Turn turn = Turn::About(item.pivotX, item.pivotY, item.rotation);
     const float amount = image.filled ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
     switch (image.filled ? image.fillMethod : FillMethod::Horizontal) {
       case FillMethod::Horizontal:  // from the left
-        Rect(turn, r.x, r.y, r.x + r.w * amount, r.y + r.h, ax, ay, c);
+        Rect(turn, r.x, r.y, r.x + r.w * amount, r.y + r.h, ax, ay, c, page);
         break;
       case FillMethod::Vertical:  // from the bottom
-        Rect(turn, r.x, r.y + r.h * (1 - amount), r.x + r.w, r.y + r.h, ax, ay, c);
+        Rect(turn, r.x, r.y + r.h * (1 - amount), r.x + r.w, r.y + r.h, ax, ay, c, page);
         break;
       case FillMethod::Radial360:
-        Pie(turn, r, amount, ax, ay, c);
+        Pie(turn, r, amount, ax, ay, c, page);
         break;
     }
+  }
+
+  // The picture's index among the uploaded ones, or -1; a file that cannot be read is warned of
+  // once, when it is first tried.
+  int Picture(const Image& image) {
+    std::string error;
+    bool fresh = false;
+    const int index = pictures.Find(image.picture, error, fresh);
+    if (index < 0 && fresh && engine)
+      engine->log().WarnOnce("picture " + image.picture,
+                             error + " (on " + image.gameObject().Path() + "): drawn as a plain tile");
+    return index;
   }
 
   void AddSlider(const CanvasItem& item) {
@@ -437,6 +474,7 @@ bool UiPass::Init(GlApi api, std::string& error) {
   if (!m.program) return false;
   m.invSize = glGetUniformLocation(m.program, "uInvSize");
   m.atlasSampler = glGetUniformLocation(m.program, "uAtlas");
+  m.pictureMode = glGetUniformLocation(m.program, "uPicture");
 
   glGenVertexArrays(1, &m.vao);
   glGenBuffers(1, &m.vbo);
@@ -508,12 +546,18 @@ int UiPass::Draw(Engine& engine, int width, int height) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   int calls = 0;
+  int mode = 0;
+  glUniform1i(m.pictureMode, mode);
   for (const Run& run : m.runs) {
     GLuint texture = m.spriteTexture;
-    if (run.page != kSpritePage) {
+    const bool picture = run.page >= kPicturePage;
+    if (picture) {
+      texture = m.pictures.Texture(run.page - kPicturePage);
+    } else if (run.page != kSpritePage) {
       if (run.page < 0 || static_cast<size_t>(run.page) >= m.pageTextures.size()) continue;
       texture = m.pageTextures[static_cast<size_t>(run.page)];
     }
+    if (mode != (picture ? 1 : 0)) glUniform1i(m.pictureMode, mode = picture ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glDrawArrays(GL_TRIANGLES, run.first, run.count);
     ++calls;
