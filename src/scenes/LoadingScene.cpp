@@ -32,11 +32,7 @@ class LoadingMusic : public Component {
 
 namespace {
 
-// TODO: read from GameSettings (privacyPolicyUrl, termsUrl) once the settings carry them.
-constexpr const char* kPrivacyPolicyUrl = "https://stuntway.example/privacy";
-constexpr const char* kTermsUrl = "https://stuntway.example/terms";
-
-void BuildLoading(Engine& e, const GameContent& /*content*/) {
+void BuildLoading(Engine& e, const GameContent& content) {
   EnsureSoundBank(e, ClipTiming::OverFrames);
 
   GameObject* pageObject = e.CreateObject("LoadingPage");
@@ -67,8 +63,8 @@ void BuildLoading(Engine& e, const GameContent& /*content*/) {
   page->Ring = ui.Ring;
   page->Blurtitle = ui.Blurtitle;
   page->TipsTxt = ui.TipsTxt;
-  page->privacyPolicyUrl = kPrivacyPolicyUrl;
-  page->termsUrl = kTermsUrl;
+  page->privacyPolicyUrl = content.settings.privacyPolicyUrl;
+  page->termsUrl = content.settings.termsUrl;
 
   for (size_t k = 0; k < ui.SelectBtn.size(); ++k) select->SelectBtn[k] = &ui.SelectBtn[k]->gameObject();
   select->Point = ui.Point;

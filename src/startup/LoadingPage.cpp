@@ -89,8 +89,9 @@ void LoadingPage::Load4() { BarStep(1.0f, nullptr); }
 void LoadingPage::Run3() { engine().LoadScene(SceneNames::Upgrade); }
 
 void LoadingPage::Open(const std::string& url, const char* what) {
-  // A page that cannot be opened is the settings' or the desktop's problem, not the player's:
-  // the notice stays and says nothing more.
+  // No page configured: the link opens nothing. A page that cannot be opened is the settings' or
+  // the desktop's problem, not the player's: the notice stays and says nothing more.
+  if (url.empty()) return;
   std::string error;
   if (!OpenUrl(url, &error)) engine().log().Warn(std::string("LoadingPage: the ") + what + " page was not opened: " + error);
 }

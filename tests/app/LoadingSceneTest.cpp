@@ -109,8 +109,8 @@ TEST(LoadingScene, EveryButtonIsBoundAndEveryFieldFilled) {
     EXPECT_TRUE(field);
   EXPECT_TRUE(page->TipsTxt);
   EXPECT_TRUE(page->FillBar->GetComponent<Image>());
-  EXPECT_TRUE(IsOpenableUrl(page->privacyPolicyUrl)) << page->privacyPolicyUrl;
-  EXPECT_TRUE(IsOpenableUrl(page->termsUrl)) << page->termsUrl;
+  EXPECT_EQ(page->privacyPolicyUrl, Content().settings.privacyPolicyUrl);
+  EXPECT_EQ(page->termsUrl, Content().settings.termsUrl);
   auto* select = l.e->FindObjectOfType<SelectLangauge>();
   ASSERT_TRUE(select);
   for (GameObject* button : select->SelectBtn) EXPECT_TRUE(button);
@@ -316,8 +316,7 @@ TEST_F(LoadingConsole, EveryOperationIsReachableByName) {
       "expect text TipsTxt " + Quoted(TipText(7, 1)) + "\n"
       "call LoadingPage.Run3\nframes 1\n");
   SetUrlOpenerForTests({});
-  EXPECT_EQ(opened.size(), 2u);
-  for (const std::string& url : opened) EXPECT_TRUE(IsOpenableUrl(url)) << url;
+  EXPECT_EQ(opened, (std::vector<std::string>{Content().settings.privacyPolicyUrl, Content().settings.termsUrl}));
   // Without a garage registered the last call reports the missing scene; with one it loads.
   const bool garage = r.Find(R"("event":"scene","name":"Upgrade")") >= 0;
   EXPECT_EQ(r.status, garage ? 0 : 1) << r.All();

@@ -237,7 +237,7 @@ TEST(LoadingPageTest, TipsShowsTheTipInTheStoredLanguage) {
 }
 
 // The privacy notice's links open the configured pages, and only web pages: anything else is
-// refused with a warning and nothing is started.
+// refused with a warning and nothing is started; a link with no page opens nothing.
 TEST(LoadingPageTest, TheLinksOpenOnlyWebPages) {
   std::vector<std::string> opened;
   SetUrlOpenerForTests([&](std::string_view url) {
@@ -247,11 +247,15 @@ TEST(LoadingPageTest, TheLinksOpenOnlyWebPages) {
   struct Case {
     const char* url;
     bool opens;
+    bool warns;
   };
-  const Case cases[] = {{"https://stuntway.example/privacy", true}, {"http://stuntway.example/terms?v=2", true},
-                        {"", false},                                 {"file:///etc/passwd", false},
-                        {"javascript:alert(1)", false},              {"--help", false},
-                        {"https://stuntway.example/a b", false}};
+  const Case cases[] = {{"https://stuntway.example/privacy", true, false},
+                        {"http://stuntway.example/terms?v=2", true, false},
+                        {"", false, false},  // none configured: nothing to open
+                        {"file:///etc/passwd", false, true},
+                        {"javascript:alert(1)", false, true},
+                        {"--help", false, true},
+                        {"https://stuntway.example/a b", false, true}};
   for (const Case& c : cases) {
     for (const bool terms : {false, true}) {
       SCOPED_TRACE(testing::Message() << (terms ? "terms " : "privacy ") << c.url);
@@ -261,7 +265,7 @@ TEST(LoadingPageTest, TheLinksOpenOnlyWebPages) {
       (terms ? p.page->termsUrl : p.page->privacyPolicyUrl) = c.url;
       terms ? p.page->TermsConditions() : p.page->PrivacyPolicy();
       EXPECT_EQ(opened, c.opens ? std::vector<std::string>{c.url} : std::vector<std::string>{});
-      EXPECT_EQ(p.Logged("page was not opened"), !c.opens);
+      EXPECT_EQ(p.Logged("page was not opened"), c.warns);
       EXPECT_TRUE(p.Active("CompanyLogo")) << "the notice stays as it was";
     }
   }
