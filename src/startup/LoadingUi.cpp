@@ -172,6 +172,9 @@ void Builder::Page(Transform* canvas) {
   Img("RoadEdgeBottom", road, "", {0.85f, 0.85f, 0.85f, 1}, Mid(0, -59, 1280, 6));
   for (int i = 0; i < 9; ++i)
     Img(("RoadDash" + std::to_string(i + 1)).c_str(), road, "", kGold, Mid(-640 + 80 + static_cast<float>(i) * 140, 0, 70, 8));
+  // Coins along the upper lane, as a level lays them.
+  for (int i = 0; i < 5; ++i)
+    Img(("RoadCoin" + std::to_string(i + 1)).c_str(), road, "Coin", kGold, Mid(-420 + static_cast<float>(i) * 210, 30, 36, 36));
 
   // The blurred title: soft light and a few faint copies of the name, where the title lands.
   Transform* blur = &Img("Blurtitle", page, "Soft", {0.96f, 0.45f, 0.1f, 0.45f}, Mid(0, 175, 980, 300))->transform();
