@@ -206,10 +206,8 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
   }
   RegisterScenes(engine, *content, sceneOptions);
 
-  // Until the garage and the level map arrive, a window opens on the level the store names.
-  std::string scene = !options.scene.empty() ? options.scene
-                      : window                ? std::string(SceneNames::InGame)
-                                              : std::string(FirstScene());
+  // Every launch, in a window or not, starts on the loading scene unless told otherwise.
+  std::string scene = !options.scene.empty() ? options.scene : std::string(FirstScene());
   if (!engine.HasScene(scene)) {
     std::fprintf(err, "stuntway: no scene named '%s' (scenes: %s)\n", scene.c_str(), SceneList(engine).c_str());
     return 2;

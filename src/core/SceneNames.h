@@ -6,6 +6,7 @@
 
 namespace sw::SceneNames {
 
+inline constexpr std::string_view Loading = "Loading";                // the first scene of every launch
 inline constexpr std::string_view Upgrade = "Upgrade";                // the garage
 inline constexpr std::string_view LevelSelection = "LevelSelection";  // the level map
 inline constexpr std::string_view InGame = "InGame";                  // the driving scene

@@ -12,7 +12,6 @@
 #include <array>
 #include <string>
 
-#include "core/ClipBank.h"
 #include "core/ParticlePresets.h"
 #include "core/SaveKeys.h"
 #include "core/SoundManager2.h"
@@ -30,6 +29,7 @@
 #include "scenes/ModelMeshes.h"
 #include "scenes/PlayerOnCourse.h"
 #include "scenes/Scenes.h"
+#include "scenes/SoundBank.h"
 #include "startup/Langauge.h"
 #include "vehicle/ChaseCameraBuilder.h"
 #include "vehicle/PlayerVehicleBuilder.h"
@@ -38,27 +38,8 @@ namespace sw {
 
 namespace {
 
-// The shared sound bank, made by the first scene that needs it; it stays across loads.
-void EnsureSoundBank(Engine& e) {
-  if (SoundManager2::instance) return;
-  GameObject* bank = e.CreateObject("SoundManager2");
-  bank->AddComponent<AudioSource>();
-  auto* sm = bank->AddComponent<SoundManager2>();
-  sm->ButtonClick = SynthesiseClip("ButtonClick");
-  sm->Coin = SynthesiseClip("Coin");
-  sm->Complete = SynthesiseClip("Complete");
-  sm->Flash = SynthesiseClip("Flash");
-  sm->Blast = SynthesiseClip("Blast");
-  sm->Star = SynthesiseClip("Star");
-  sm->TikCoin = SynthesiseClip("TikCoin");
-  sm->Zup = SynthesiseClip("Zup");
-}
-
-// Made once: every retry reloads the scene.
-const ClipRef& MusicClip() {
-  static const ClipRef music = SynthesiseClip("Music");
-  return music;
-}
+// Made once and shared with the sound bank's music: every retry reloads the scene.
+const ClipRef& MusicClip() { return SharedClip("Music"); }
 
 struct Choice {
   int level = 0;

@@ -8,6 +8,7 @@ void RegisterInGameScene(Engine& engine, const GameContent& content, const Scene
 void RegisterLevelMapScene(Engine& engine, const GameContent& content);
 void RegisterTextGalleryScene(Engine& engine);
 void RegisterEffectsGalleryScene(Engine& engine);
+void RegisterLoadingScene(Engine& engine, const GameContent& content);
 
 void RegisterScenes(Engine& engine, const GameContent& content, const SceneOptions& options) {
   RegisterConsoleTestScenes(engine);
@@ -16,9 +17,10 @@ void RegisterScenes(Engine& engine, const GameContent& content, const SceneOptio
   RegisterLevelMapScene(engine, content);
   RegisterTextGalleryScene(engine);
   RegisterEffectsGalleryScene(engine);
+  RegisterLoadingScene(engine, content);
 }
 
-std::string_view FirstScene() { return SceneNames::ConsoleTest; }
+std::string_view FirstScene() { return SceneNames::Loading; }
 
 std::string SceneList(const Engine& engine) {
   std::string list;

@@ -43,8 +43,9 @@ class ConsoleRun : public ::testing::Test {
   RunResult Run(const std::string& script, std::vector<std::string> extra = {}) {
     fs::path file = dir / "script.txt";
     std::ofstream(file) << script;
+    // The console's own stand-in scene: a launch without --scene starts on the loading scene.
     std::vector<std::string> args{"--headless", "--save", (dir / "save.db").string(), "--seed", "7", "--clock",
-                                  "2024-05-17T14:03:09+02:00", "--script", file.string()};
+                                  "2024-05-17T14:03:09+02:00", "--script", file.string(), "--scene", "ConsoleTest"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::string error;
     auto options = ParseCommandLine(args, error);

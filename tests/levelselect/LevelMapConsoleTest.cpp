@@ -29,7 +29,8 @@ ScriptRun RunScript(const std::string& script) {
   std::string error;
   // The console's own scene first, so that the store is set before the map is built.
   auto options = ParseCommandLine({"--headless", "--save", (dir / "save.db").string(), "--seed", "7", "--clock",
-                                   "2024-05-17T14:03:09+02:00", "--script", (dir / "script.txt").string()},
+                                   "2024-05-17T14:03:09+02:00", "--script", (dir / "script.txt").string(),
+                                   "--scene", "ConsoleTest"},
                                   error);
   EXPECT_TRUE(options) << error;
   char* outBuf = nullptr;

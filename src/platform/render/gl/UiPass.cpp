@@ -401,10 +401,25 @@ struct UiPass::Impl {
     glBindTexture(GL_TEXTURE_2D, spriteTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, sprites->pixels().data());
-    // A few mip levels, so a sprite drawn small stays smooth; the gutter keeps them apart.
+    // A few mip levels, so a sprite drawn small stays smooth; the gutter keeps them apart. Made
+    // here by averaging 2x2 texels: a software rasteriser's glGenerateMipmap builds its blit
+    // shaders for it first, some 90 ms at the start of every run.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, SpriteAtlas::kMipLevels);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    std::vector<uint8_t> level = sprites->pixels(), next;
+    for (int mip = 1, from = size; mip <= SpriteAtlas::kMipLevels; ++mip, from /= 2) {
+      const int to = from / 2;
+      next.resize(static_cast<size_t>(to) * static_cast<size_t>(to));
+      for (int y = 0; y < to; ++y)
+        for (int x = 0; x < to; ++x) {
+          const uint8_t* a = &level[static_cast<size_t>(2 * y) * static_cast<size_t>(from) + static_cast<size_t>(2 * x)];
+          const uint8_t* b = a + from;
+          next[static_cast<size_t>(y) * static_cast<size_t>(to) + static_cast<size_t>(x)] =
+              static_cast<uint8_t>((a[0] + a[1] + b[0] + b[1] + 2) / 4);
+        }
+      glTexImage2D(GL_TEXTURE_2D, mip, GL_R8, to, to, 0, GL_RED, GL_UNSIGNED_BYTE, next.data());
+      level.swap(next);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
