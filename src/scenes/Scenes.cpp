@@ -5,6 +5,7 @@ namespace sw {
 void RegisterConsoleTestScenes(Engine& engine);
 void RegisterDriveTestScene(Engine& engine, const GameContent& content, const SceneOptions& options);
 void RegisterInGameScene(Engine& engine, const GameContent& content, const SceneOptions& options);
+void RegisterGarageScene(Engine& engine, const GameContent& content);
 void RegisterTextGalleryScene(Engine& engine);
 void RegisterEffectsGalleryScene(Engine& engine);
 
@@ -12,6 +13,7 @@ void RegisterScenes(Engine& engine, const GameContent& content, const SceneOptio
   RegisterConsoleTestScenes(engine);
   RegisterDriveTestScene(engine, content, options);
   RegisterInGameScene(engine, content, options);
+  RegisterGarageScene(engine, content);
   RegisterTextGalleryScene(engine);
   RegisterEffectsGalleryScene(engine);
 }
