@@ -3,6 +3,7 @@
 #include "core/ContentPath.h"
 #include "platform/ads/RewardedVideo.h"
 #include "platform/content/JsonReader.h"
+#include "platform/system/Url.h"
 
 namespace sw {
 
@@ -16,6 +17,11 @@ std::optional<GameSettings> ReadGameSettings(std::string& error, const std::stri
         .Fail("expected 8 lowercase hexadecimal characters, found \"" + s.advertisingAppKey + "\"");
   root.Optional("rewardedVideoAvailable", s.rewardedVideoAvailable);
   root.Optional("rewardedVideoSeconds", s.rewardedVideoSeconds, FloatRange::Between(0, 60));
+  // A page the browser is handed must be one it can only show: javascript: or file: never is.
+  for (auto [key, url] : {std::pair{"privacyPolicyUrl", &s.privacyPolicyUrl}, std::pair{"termsUrl", &s.termsUrl}}) {
+    std::string why;
+    if (root.Optional(key, *url) && !IsOpenableUrl(*url, &why)) root.Optional(key).Fail("expected an http or https URL: " + why);
+  }
   root.RejectUnknownKeys();
   if (!reader.Ok()) {
     error = reader.Error();

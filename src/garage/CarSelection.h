@@ -12,14 +12,19 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/audio/Audio.h"
+#include "platform/math/Color.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/Widgets.h"
 
 namespace sw {
 
+class SoundManager2;
 class VehicleCatalogue;
 
 class CarSelection : public Component {
@@ -127,9 +132,16 @@ class CarSelection : public Component {
   std::string privacyPolicyUrl;
   std::string termsUrl;
 
+  // The paint CheckColorFuncMain gives a vehicle with no bought colour, element n - 1 for
+  // vehicle n (SetPrices fills them from the catalogue); none keeps the material's colour.
+  std::vector<std::optional<Color>> FactoryColor = std::vector<std::optional<Color>>(15);
+  std::vector<std::optional<Color>> FactoryColor2 = std::vector<std::optional<Color>>(10);
+  std::vector<std::optional<Color>> FactoryColor3 = std::vector<std::optional<Color>>(10);
+
   static void DeclareOperations(OperationTable<CarSelection>& t);
 
-  // Fills the price arrays from the catalogue (vehicle 1 of a category is free).
+  // Fills the price arrays from the catalogue (vehicle 1 of a category is free), and the factory
+  // paints from the models' body colours (hill cars 11 to 15 have none).
   void SetPrices(const VehicleCatalogue& catalogue);
 
   // "Next", "Prev", "Buy", "Play", "Home", "Coloring", "NewGames", "Settings", "CloseSettings",
@@ -178,10 +190,21 @@ class CarSelection : public Component {
   int ShownCategory() const;
   int32_t ShownNumber() const;
 
+  // Vehicles of a category the garage can show: its models and prices, at most the catalogue's
+  // count, at least 1.
+  int32_t CountIn(int category) const;
+  // The swatch colour of colour k (1..12) of a category: the Image on its lock icon's parent,
+  // or the preview palette's colour when the scene has no swatch there.
+  Color SwatchColour(int category, int colour) const;
+  // The preview palette: hill cars have their own, sports cars and sedans share one.
+  static Color PaletteColour(int category, int colour);
+
   // The countdown text of a time span in ticks: [-][d.]hh:mm:ss[.fffffff] ("04:59:59.8765432",
   // "1.02:00:00", "-00:00:01").
   static std::string TimeSpanText(int64_t ticks);
 
+  // Draws "GiftPrice" for this visit, before anything starts (the gift sentence reads it).
+  void Awake() override;
   void Start() override;
   // The volume write while the settings are open, the countdowns, the glide back.
   void FixedUpdate() override;
@@ -203,6 +226,29 @@ class CarSelection : public Component {
 
   void CameraView();
   void BackCameraView();
+
+  // Shared by the four files.
+  static void SetShown(GameObject* go, bool shown);
+  static void SetShown(Text* text, bool shown);
+  static void SetText(Text* text, std::string value);
+  static void PlayOnBank(ClipRef SoundManager2::*clip);
+  // "totalCoins" plus `delta`, held within 32 bits, written and shown in TotalCoins.
+  void AddCoins(int64_t delta);
+  // The shown category's models and the model of vehicle n, or null.
+  std::vector<GameObject*>& ModelsOf(int category);
+  GameObject* ModelOf(int category, int32_t number);
+  bool Owned(int category, int32_t number) const;
+  // A stored vehicle number of the category, or vehicle 1 (owned by every player) when it is
+  // outside the category; warned about once.
+  int32_t CheckedNumber(int category, int32_t stored, const char* what) const;
+  // Loads the current number of a category from its selection key.
+  int32_t LoadSelection(int category);
+  void SetCurrent(int32_t number);
+  GameObject* PriceButtonOf(int category) const;
+  const std::vector<GameObject*>& LocksOf(int category) const;
+  void OpenConfigured(const std::string& url, const char* what);
+  void SetGiftBoxEnabled(bool enabled);
+  class CameraMove* Orbit() const;
 
   // The glide's current angles and position.
   float camAngleX_ = 0, camAngleY_ = 0, camAngleZ_ = 0;

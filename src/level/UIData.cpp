@@ -163,27 +163,31 @@ void UIData::onVolumeChange() {
   if (source_) source_->volume = volume;
 }
 
-void UIData::ShowLayout(int32_t layout) {
+int32_t UIData::StepLayout(int32_t cursor, int delta) {
+  cursor += delta;
+  if (cursor < 0 || cursor > 3) cursor = delta > 0 ? 0 : 3;
+  return cursor;
+}
+
+void UIData::ShowLayoutOn(int32_t layout, Text* shown, const std::array<const Text*, 4>& captions,
+                          const std::array<GameObject*, 4>& pictures) {
   layout = LayoutOf(layout);
-  const Text* names[] = {StearingAtxt, StearingBtxt, StearingCtxt, StearingDtxt};
-  if (StearingTextABCD && names[layout]) StearingTextABCD->text = names[layout]->text;
-  GameObject* previews[] = {StearingA, StearingB, StearingC, StearingD};
-  for (int32_t k = 0; k < 4; ++k) SetShown(previews[k], k == layout);
+  if (shown && captions[static_cast<size_t>(layout)]) shown->text = captions[static_cast<size_t>(layout)]->text;
+  for (int32_t k = 0; k < 4; ++k) SetShown(pictures[static_cast<size_t>(k)], k == layout);
+}
+
+void UIData::ShowLayout(int32_t layout) {
+  ShowLayoutOn(layout, StearingTextABCD, {StearingAtxt, StearingBtxt, StearingCtxt, StearingDtxt},
+               {StearingA, StearingB, StearingC, StearingD});
 }
 
 void UIData::SettingsBtns(const std::string& name) {
   if (name == "ControllersBtn") {
     Click();
     SetShown(StearingBg, true);
-  } else if (name == "StearingNext") {
-    StearingCount += 1;
+  } else if (name == "StearingNext" || name == "StearingPrev") {
+    StearingCount = StepLayout(StearingCount, name == "StearingNext" ? 1 : -1);
     Click();
-    if (StearingCount < 0 || StearingCount > 3) StearingCount = 0;  // past D: A
-    ShowLayout(StearingCount);
-  } else if (name == "StearingPrev") {
-    StearingCount -= 1;
-    Click();
-    if (StearingCount < 0 || StearingCount > 3) StearingCount = 3;  // before A: D
     ShowLayout(StearingCount);
   } else if (name == "OkSelectStearing") {
     // The cursor is a public field: what is stored is always a layout.

@@ -131,6 +131,12 @@ class UIData : public Component {
 
   // The chooser's layout for a stored "Stearing": 0..3 as they are, anything else D.
   static int32_t LayoutOf(int32_t stored);
+  // The chooser's cursor after an arrow (+1 or -1): past D is A, before A is D.
+  static int32_t StepLayout(int32_t cursor, int delta);
+  // Shows layout `layout` (as LayoutOf reads it) on a chooser: `shown` takes that layout's
+  // caption, its picture is shown and the other three hidden. The garage's chooser uses it too.
+  static void ShowLayoutOn(int32_t layout, Text* shown, const std::array<const Text*, 4>& captions,
+                           const std::array<GameObject*, 4>& pictures);
   // The entry of Lights for the stored "LevelToBeOpen", held within the array; -1 when empty.
   int LightsIndex() const;
   // The player's headlight object: the referee's entry for "CarType" and the category's

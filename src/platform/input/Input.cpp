@@ -78,6 +78,7 @@ float Input::GetAxis(std::string_view axis) const {
   if (auto it = axes_.find(axis); it != axes_.end()) return it->second;
   if (axis == "Horizontal") return KeyAxis(*this, "left", "a", "right", "d");
   if (axis == "Vertical") return KeyAxis(*this, "down", "s", "up", "w");
+  if (axis == "Mouse ScrollWheel") return scroll_;
   return 0;
 }
 
@@ -111,6 +112,10 @@ void Input::ClearAxis(std::string_view axis) {
   if (auto it = axes_.find(axis); it != axes_.end()) axes_.erase(it);
 }
 
+void Input::AddScrollWheel(float notches) {
+  if (notches == notches) pendingScroll_ += notches;  // NaN from a device must not reach the game
+}
+
 void Input::Apply(std::unordered_map<std::string, State, StringHash, std::equal_to<>>& map, int64_t frame) {
   for (auto& [name, s] : map) {
     if (s.pendingDown && !s.held) {
@@ -126,7 +131,17 @@ void Input::Apply(std::unordered_map<std::string, State, StringHash, std::equal_
 void Input::BeginFrame(int64_t frame) {
   frame_ = frame;
   Apply(keys_, frame);
+  // "Fire1" is pressed by the console or a pad, or by the primary mouse button (touch screens
+  // press it with the first finger); either holds it. What was set directly is kept apart.
+  const bool pointer = GetKey(MouseKey(0));
+  auto fire = buttons_.find(std::string_view("Fire1"));
+  if (fire == buttons_.end() && pointer) fire = buttons_.emplace("Fire1", State{}).first;
+  const bool direct = fire != buttons_.end() && fire->second.pendingDown;
+  if (fire != buttons_.end()) fire->second.pendingDown = direct || pointer;
   Apply(buttons_, frame);
+  if (fire != buttons_.end()) fire->second.pendingDown = direct;
+  scroll_ = std::clamp(pendingScroll_ * kScrollPerNotch, -1.0f, 1.0f);
+  pendingScroll_ = 0;
   if (!pendingTouches_.empty() || !touches_.empty()) {
     touches_.swap(pendingTouches_);
     pendingTouches_.clear();

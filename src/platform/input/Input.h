@@ -37,7 +37,9 @@ class Input {
   bool GetButton(std::string_view button) const;
   bool GetButtonDown(std::string_view button) const;
   bool GetButtonUp(std::string_view button) const;
-  // -1..1. "Horizontal" and "Vertical" follow the arrow and WASD keys unless set directly.
+  // -1..1. "Horizontal" and "Vertical" follow the arrow and WASD keys unless set directly;
+  // "Mouse ScrollWheel" is this frame's wheel turn, kScrollPerNotch a notch, unless set directly.
+  // The button "Fire1" is also held while the primary mouse button ("mouse 0") is.
   float GetAxis(std::string_view axis) const;
   float GetAxisRaw(std::string_view axis) const { return GetAxis(axis); }
   bool anyKey() const;
@@ -56,6 +58,10 @@ class Input {
   void SetAxis(std::string_view axis, float value);
   void ClearAxis(std::string_view axis);
   void SetMousePosition(const Vec3& p) { mouse_ = p; }
+  // Wheel notches turned since the last frame (positive away from the player); they add up
+  // until the next BeginFrame, which shows them for that one frame.
+  void AddScrollWheel(float notches);
+  static constexpr float kScrollPerNotch = 0.1f;
   void SetTouches(std::vector<Touch> touches) { pendingTouches_ = std::move(touches); }
 
   // Known names, so the console can reject a misspelt key before a run.
@@ -81,6 +87,8 @@ class Input {
   std::vector<Touch> touches_;
   std::vector<Touch> pendingTouches_;
   Vec3 mouse_;
+  float pendingScroll_ = 0;
+  float scroll_ = 0;
   int64_t frame_ = 0;
 };
 

@@ -171,6 +171,9 @@ class SdlWindow final : public Window {
           input.SetKey(b == 0 ? "mouse 0" : b == 1 ? "mouse 1" : "mouse 2", e.type == SDL_MOUSEBUTTONDOWN);
           break;
         }
+        case SDL_MOUSEWHEEL:
+          input.AddScrollWheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+          break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
