@@ -55,17 +55,6 @@ RectLayout Stretch(float inset = 0) {
   return r;
 }
 
-// The preview palette: hill cars, then sports cars and sedans.
-constexpr float kHillPalette[12][3] = {
-    {0.047f, 0.4745f, 0.6941f}, {0.3843f, 0.3568f, 0.298f},  {0.3176f, 0.5254f, 0.5882f},
-    {0.4431f, 0.0156f, 0.0156f}, {0.3372f, 0.4549f, 0.3647f}, {0.4549f, 0.3607f, 0.5058f},
-    {1, 1, 1},                   {0.0901f, 0.0901f, 0.0901f}, {0.6745f, 0.6823f, 0.1176f},
-    {0, 0.9921f, 0.9568f},       {0.9254f, 0.596f, 0.1333f},  {0.4823f, 0.4823f, 0.4823f}};
-constexpr float kRoadPalette[12][3] = {
-    {1, 0.6588f, 0},        {0.9921f, 0, 0},           {0.9921f, 0.4666f, 0},      {0, 0.9921f, 0.0705f},
-    {0, 0.1647f, 0.9921f},  {0.9921f, 0, 0.9803f},     {1, 1, 1},                  {0.0901f, 0.0901f, 0.0901f},
-    {0.5058f, 0, 0.9803f},  {0, 0.9921f, 0.9568f},     {0.2313f, 0.3098f, 0.4549f}, {0.2901f, 0.1098f, 0.1137f}};
-
 const char* const kCategoryButtons[3] = {"HillCars", "SportsCar", "SedanCars"};
 const char* const kCategoryTitles[3] = {"HILL CARS", "SPORTS CARS", "SEDANS"};
 
@@ -221,7 +210,7 @@ void Builder::TopBar(Transform* all) {
   // The coins, and the way to earn more by a video.
   Transform* coins = &Img("CoinPanel", all, "RoundedRect", kGlass, At(kTopLeft, {24, -16, 0}, {236, 64, 0}))->transform();
   Img("CoinIcon", coins, "Coin", kGold, At(kLeftMiddle, {12, 0, 0}, {44, 44, 0}));
-  out_.TotalCoins = Label("TotalCoins", coins, "0", 32, At(kRightMiddle, {-16, 0, 0}, {160, 48, 0}), kWhite,
+  out_.TotalCoins = Label("TotalCoins", coins, "0", 28, At(kRightMiddle, {-12, 0, 0}, {172, 48, 0}), kWhite,
                           TextAlign::MiddleRight);
   Button* more = IconBtn("FreeCoinsBtn", all, At(kTopLeft, {272, -16, 0}, {64, 64, 0}), kGreen, "Video");
   BindControl(more, "OpenCoinOffer");
@@ -236,29 +225,29 @@ void Builder::TopBar(Transform* all) {
   Button* settings = IconBtn("SettingsBtn", all, At(kTopRight, {-24, -16, 0}, {64, 64, 0}), kGrey, "Gear");
   BindClick(settings, "Settings");
 
-  const RectLayout giftRect = At(kTopRight, {-104, -16, 0}, {200, 64, 0});
+  const RectLayout giftRect = At(kTopRight, {-104, -16, 0}, {232, 64, 0});
   Button* gift = IconTextBtn("GiftButton", all, giftRect, kOrange, "Gift");
-  SlotLabel(Slot::GiftReady, &gift->transform(), 20, BesideIcon(giftRect));
+  SlotLabel(Slot::GiftReady, &gift->transform(), 17, BesideIcon(giftRect));
   gift->gameObject().AddComponent<Animator>();
   gift->gameObject().AddComponent<UiPulse>()->gate = gift->gameObject().GetComponent<Animator>();
   BindClick(gift, "Gift");
   out_.GiftButton = &gift->gameObject();
   // Under it, the countdown while the box waits: its backing shows with the text.
-  Image* pill = Img("TimmerPill", all, "RoundedRect", kGlass, At(kTopRight, {-104, -88, 0}, {200, 52, 0}));
-  SlotLabel(Slot::GiftGetIn, &pill->transform(), 14, At(kTopMiddle, {0, -2, 0}, {190, 18, 0}), kFaint);
-  out_.Timmer = Label("Timmer", &pill->transform(), "", 20, At(kBottomMiddle, {0, 4, 0}, {196, 28, 0}), kGold);
+  Image* pill = Img("TimmerPill", all, "RoundedRect", kGlass, At(kTopRight, {-104, -88, 0}, {232, 60, 0}));
+  SlotLabel(Slot::GiftGetIn, &pill->transform(), 14, At(kTopMiddle, {0, -3, 0}, {220, 24, 0}), kFaint);
+  out_.Timmer = Label("Timmer", &pill->transform(), "", 20, At(kBottomMiddle, {0, 5, 0}, {224, 28, 0}), kGold);
   out_.control->shownWith.emplace_back(&pill->gameObject(), out_.Timmer);
 
   // The camera view, under the coins; on the first visit a glow behind it and a hand pointing
   // at it.
-  const RectLayout camRect = At(kTopLeft, {24, -92, 0}, {196, 64, 0});
-  Image* glow = Img("HandBg", all, "Soft", {1, 0.85f, 0.35f, 0.85f}, At(kTopLeft, {-18, -24, 0}, {280, 200, 0}));
+  const RectLayout camRect = At(kTopLeft, {24, -92, 0}, {220, 64, 0});
+  Image* glow = Img("HandBg", all, "Soft", {1, 0.85f, 0.35f, 0.85f}, At(kTopLeft, {-16, -24, 0}, {300, 200, 0}));
   out_.HandBg = &glow->gameObject();
   Button* cam = IconTextBtn("CameraBtn", all, camRect, kBlue, "Camera");
-  SlotLabel(Slot::Camera, &cam->transform(), 22, BesideIcon(camRect));
+  SlotLabel(Slot::Camera, &cam->transform(), 20, BesideIcon(camRect));
   BindClick(cam, "CameraView");
   out_.CameraBtn = &cam->gameObject();
-  Image* hand = Img("HandTouch", all, "Hand", kWhite, At(kTopLeft, {90, -160, 0}, {64, 64, 0}));
+  Image* hand = Img("HandTouch", all, "Hand", kWhite, At(kTopLeft, {102, -160, 0}, {64, 64, 0}));
   hand->gameObject().AddComponent<UiPulse>()->amount = 0.12f;
   out_.HandTouch = &hand->gameObject();
   out_.HandTouch->SetActive(false);
@@ -289,9 +278,9 @@ void Builder::Browsing(Transform* all) {
   Transform* price = &Img("PricePill", &buy->transform(), "RoundedRect", kGlass,
                           Beside(kTopMiddle, {0.5f, 0, 0}, {0, 12, 0}, {300, 52, 0}))->transform();
   out_.PriceValue = Label("PriceValue", price, "", 28, Stretch(8), kGold);
-  const RectLayout trialRect = Beside(kRightMiddle, {0, 0.5f, 0}, {24, 0, 0}, {236, 72, 0});
+  const RectLayout trialRect = Beside(kRightMiddle, {0, 0.5f, 0}, {24, 0, 0}, {250, 72, 0});
   Button* trial = IconTextBtn("TrialBtn", &buy->transform(), trialRect, kBlue, "Video");
-  SlotLabel(Slot::TryIt, &trial->transform(), 24, BesideIcon(trialRect));
+  SlotLabel(Slot::TryIt, &trial->transform(), 22, BesideIcon(trialRect));
   BindClick(trial, "TrialVideo");
   out_.TrialBtn = &trial->gameObject();
 
@@ -389,7 +378,8 @@ void Builder::Paint(Transform* all, int category) {
                                {64, 64, 0});
     // Named by its colour within the panel; the lock is named for the tests and the console.
     const std::string name = "Swatch" + std::to_string(category) + "_" + std::to_string(k);
-    Button* swatch = Btn(name.c_str(), p, rect, GarageSwatchColour(category, k));
+    // In the preview palette's colour: the paint a bought colour stores is the one previewed.
+    Button* swatch = Btn(name.c_str(), p, rect, CarSelection::PaletteColour(category, k));
     BindCars(swatch, "ColorBtn", std::to_string(k));
     const std::string lockName = "Lock" + std::to_string(category) + "_" + std::to_string(k);
     Image* lock = Img(lockName.c_str(), &swatch->transform(), "Circle", {0, 0, 0, 0.55f}, Mid(0, 0, 40, 40));
@@ -404,7 +394,7 @@ void Builder::Paint(Transform* all, int category) {
   Label((priceName + "Label").c_str(), &price->transform(), std::to_string(CarSelection::kColourPrice), 32,
         BesideIcon(priceRect));
   const Slot words[3] = {Slot::BuyColorToPlay1, Slot::BuyColorToPlay2, Slot::BuyColorToPlay3};
-  SlotLabel(words[category - 1], &price->transform(), 16, Beside(kTopMiddle, {0.5f, 0, 0}, {0, 6, 0}, {290, 40, 0}), kGold);
+  SlotLabel(words[category - 1], &price->transform(), 15, Beside(kTopMiddle, {0.5f, 0, 0}, {0, 4, 0}, {290, 46, 0}), kGold);
   BindCars(price, "ColorBuy");
   BindCars(price, "CheckColorFunction");  // the bought colour's lock goes
   out_.PriceBtn[static_cast<size_t>(category - 1)] = &price->gameObject();
@@ -525,7 +515,7 @@ void Builder::Gift(Transform* canvas) {
   out_.GiftText = Layer("GiftText", canvas);
   Transform* card = Card("GiftCard", &out_.GiftText->transform, 660, 500);
   Pop(&card->gameObject());
-  SlotLabel(Slot::OpenGiftBox, card, 38, Mid(0, 200, 520, 56), kGold);
+  SlotLabel(Slot::OpenGiftBox, card, 34, Mid(0, 196, 600, 60), kGold);
   Button* close = IconBtn("Closebtn", card, At(kTopRight, {-16, -16, 0}, {64, 64, 0}), kRed, "Cross");
   BindCars(close, "GiftTextOff");
   out_.Closebtn = &close->gameObject();
@@ -549,7 +539,7 @@ void Builder::Gift(Transform* canvas) {
   out_.InTimmer = Label("InTimmer", card, "", 28, Mid(0, -126, 300, 40), kWhite);
   const RectLayout moreRect = Mid(-152, -196, 280, 76);
   Button* more = IconTextBtn("MoreGiftBtn", card, moreRect, kGreen, "Video");
-  SlotLabel(Slot::MoreGifts, &more->transform(), 24, BesideIcon(moreRect));
+  SlotLabel(Slot::MoreGifts, &more->transform(), 20, BesideIcon(moreRect));
   BindCars(more, "GiftBoxBtn", std::string("MoreGift"));
   out_.MoreGiftBtn = &more->gameObject();
   Button* no = SlotBtn("NoThanksBtn", card, Mid(152, -196, 280, 76), kGrey, Slot::NoThanks, 24);
@@ -581,7 +571,7 @@ void Builder::TryBuy(Transform* canvas) {
   out_.TryBuyPopup = Layer("TryBuyPopup", canvas);
   Transform* card = Card("TryBuyCard", &out_.TryBuyPopup->transform, 620, 380);
   Pop(&card->gameObject());
-  SlotLabel(Slot::LikedCar, card, 34, Mid(0, 130, 560, 56), kGold);
+  SlotLabel(Slot::LikedCar, card, 28, Mid(0, 130, 580, 56), kGold);
   Img("TryBuyCar", card, "Car", kWhite, Mid(0, 20, 150, 150));
   Button* close = IconBtn("tryItOff", card, At(kTopRight, {-16, -16, 0}, {64, 64, 0}), kRed, "Cross");
   BindCars(close, "tryItOff");
@@ -635,9 +625,9 @@ void Builder::Notices(Transform* canvas) {
 }
 
 void Builder::CameraView(Transform* canvas) {
-  const RectLayout backRect = At(kTopLeft, {24, -16, 0}, {250, 76, 0});
+  const RectLayout backRect = At(kTopLeft, {24, -16, 0}, {300, 76, 0});
   Button* back = IconTextBtn("BackFromCam", canvas, backRect, kBlue, "ArrowLeft");
-  SlotLabel(Slot::BackFromCam, &back->transform(), 18, BesideIcon(backRect));
+  SlotLabel(Slot::BackFromCam, &back->transform(), 16, BesideIcon(backRect));
   BindClick(back, "BackCameraView");
   out_.BackFromCam = &back->gameObject();
   out_.BackFromCam->SetActive(false);
@@ -768,12 +758,6 @@ void UiPulse::OnCloned(const CloneMap& map) { gate = map.Map(gate); }
 void UiSway::Update() {
   const float x = distance * std::sin(static_cast<float>(engine().time().time()) * rate * 6.2831853f);
   transform().localPosition = {x, 0, 0};
-}
-
-Color GarageSwatchColour(int category, int k) {
-  const int i = std::clamp(k, 1, 12) - 1;
-  const float(&c)[3] = category == 1 ? kHillPalette[i] : kRoadPalette[i];
-  return {c[0], c[1], c[2], 1};
 }
 
 GarageUi BuildGarageUi(Engine& e, const GarageUiTargets& targets) {

@@ -193,10 +193,6 @@ struct GarageUi {
   std::vector<std::string> pending;
 };
 
-// The colour of swatch k (1 to 12) of a category's paint panel: what a bought colour stores as
-// the vehicle's paint. The preview palette's colour, so the paint bought is the one previewed.
-Color GarageSwatchColour(int category, int k);
-
 GarageUi BuildGarageUi(Engine& engine, const GarageUiTargets& targets);
 
 }  // namespace sw

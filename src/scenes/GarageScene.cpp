@@ -13,8 +13,8 @@
 //   MainCamera       the fixed view the camera glides back to, with CameraMove round the car
 //   CarSelection, CarTiersOn, Langauge, the sound bank and its music, the interface
 //
-// The gift box's amount is drawn here, before CarSelection starts: "GiftPrice" is uniform in
-// 50..1999 from the engine's random source, each time the scene is set up.
+// The gift box's amount, "GiftPrice", is drawn afresh each time the scene is set up (CarSelection
+// does it when it wakes, before anything starts).
 #include <array>
 #include <cmath>
 #include <string>
@@ -30,7 +30,6 @@
 #include "platform/render/Effects.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/store/SaveStore.h"
 #include "scenes/ModelMeshes.h"
 #include "scenes/Scenes.h"
 #include "startup/Langauge.h"
@@ -42,14 +41,16 @@ namespace sw {
 namespace {
 
 // The camera's fixed pose (the one the glide back ends on) looks at the turntable from here.
-constexpr Vec3 kTurntable{2.37f, 0.5f, -2.25f};
+constexpr Vec3 kTurntable{2.34f, 0.5f, -1.65f};
+// The floor, a step below the turntable's top (where the vehicles stand, at y 0.5).
+constexpr float kFloorY = 0.38f;
 constexpr Vec3 kCameraPosition{2.61f, 2.08f, -6.84f};
 constexpr Vec3 kCameraAngles{13.1f, -3.0f, -0.172f};
 // The orbit looks at its target plus this offset; the target is put so that it looks at the
 // middle of the vehicle.
 constexpr Vec3 kOrbitOffset{1.9f, -0.02f, 0.74f};
 constexpr float kOrbitLookHeight = 1.15f;
-constexpr float kTurntableRadius = 3.0f;
+constexpr float kTurntableRadius = 2.6f;
 constexpr float kStartHeading = 212;  // a three-quarter view of the front
 constexpr float kTurnRate = 5;        // degrees a second
 
@@ -165,6 +166,7 @@ GameObject* Drawn(Engine& e, const char* name, Transform* parent, std::shared_pt
 
 void BuildRoom(Engine& e) {
   GameObject* room = e.CreateObject("GarageRoom");
+  room->transform.localPosition = {0, kFloorY, 0};
   Transform* r = &room->transform;
   const float cx = kTurntable.x, cz = kTurntable.z;
   const float left = cx - 12, right = cx + 12, back = cz + 9, front = cz - 12, top = 7;
@@ -300,9 +302,11 @@ void BuildPlatform(Engine& e, Transform* turntable) {
     part->glossiness = gloss;
     return go;
   };
-  disc("PlatformBase", -0.29f, 0.42f, d + 0.3f, {0.12f, 0.13f, 0.15f, 1}, 0.3f);
-  disc("PlatformRim", -0.08f, 0.05f, d + 0.34f, {1, 0.72f, 0.18f, 1}, 0.6f);
-  disc("PlatformTop", -0.03f, 0.06f, d, {0.32f, 0.34f, 0.38f, 1}, 0.5f);
+  // From under the floor to the top; a gold rim round it.
+  const float base = 0.5f - kFloorY + 0.04f;
+  disc("PlatformBase", -0.02f - base * 0.5f, base, d + 0.24f, {0.12f, 0.13f, 0.15f, 1}, 0.3f);
+  disc("PlatformRim", -0.06f, 0.04f, d + 0.28f, {1, 0.72f, 0.18f, 1}, 0.6f);
+  disc("PlatformTop", -0.02f, 0.04f, d, {0.32f, 0.34f, 0.38f, 1}, 0.5f);
   // Spokes on the top, so its turn can be seen.
   for (int i = 0; i < 6; ++i) {
     GameObject* go = e.CreateObject("PlatformSpoke", turntable);
@@ -339,9 +343,8 @@ GameObject* BuildMainCamera(Engine& e, Transform* target, GameObject* handMove) 
 
 void BuildGarage(Engine& e, const GameContent& content) {
   EnsureSoundBank(e);
-  SaveStore& store = e.store();
-  // Drawn at each set-up, before the garage starts and before the localiser writes its sentence.
-  store.SetInt(keys::GiftPrice, e.random().Range(50, 2000));
+  // "GiftPrice" is drawn by CarSelection when it wakes at the end of this build, before anything
+  // starts and before the localiser writes the gift sentence.
 
   // The localiser first: it starts first and writes the chooser's names before the garage copies
   // the stored one's into the caption.
@@ -413,6 +416,8 @@ void BuildGarage(Engine& e, const GameContent& content) {
   cars->Cars2 = models[1];
   cars->Cars3 = models[2];
   cars->SetPrices(content.vehicles);
+  cars->privacyPolicyUrl = content.settings.privacyPolicyUrl;
+  cars->termsUrl = content.settings.termsUrl;
   cars->Cars1Locks = ui.Locks[0];
   cars->Cars2Locks = ui.Locks[1];
   cars->Cars3Locks = ui.Locks[2];
