@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "core/SaveKeys.h"
@@ -170,7 +171,9 @@ class Builder {
     BindCars(b, "CheckColorFunction");
     Bind(b, t_.carTiers, "CarTiersOn", "Run");
   }
-  void BindControl(Button* b, std::string_view op) { Bind(b, out_.canvas, "GarageUiControl", op); }
+  void BindControl(Button* b, std::string_view op, OpArg arg = {}) {
+    Bind(b, out_.canvas, "GarageUiControl", op, std::move(arg));
+  }
 
   void TopBar(Transform* all);
   void Browsing(Transform* all);
@@ -216,10 +219,11 @@ void Builder::TopBar(Transform* all) {
   BindControl(more, "OpenCoinOffer");
   topButtons.push_back(more);
 
-  // The shown vehicle: its name and its place in the category.
-  out_.vehicleName = Label("VehicleName", all, "", 40, At(kTopMiddle, {0, -18, 0}, {520, 52, 0}), kWhite);
+  // The shown vehicle: its name and its place in the category, on a backing against the wall.
+  Transform* plate = &Img("VehicleNamePlate", all, "RoundedRect", kGlass, At(kTopMiddle, {0, -14, 0}, {540, 96, 0}))->transform();
+  out_.vehicleName = Label("VehicleName", plate, "", 38, At(kTopMiddle, {0, -6, 0}, {520, 52, 0}), kWhite);
   out_.control->vehicleName = out_.vehicleName;
-  out_.control->vehicleCount = Label("VehicleCount", all, "", 22, At(kTopMiddle, {0, -70, 0}, {240, 30, 0}), kFaint);
+  out_.control->vehicleCount = Label("VehicleCount", plate, "", 20, At(kBottomMiddle, {0, 8, 0}, {240, 28, 0}), kFaint);
 
   // Settings, the gift and the camera view, right to left.
   Button* settings = IconBtn("SettingsBtn", all, At(kTopRight, {-24, -16, 0}, {64, 64, 0}), kGrey, "Gear");
@@ -227,7 +231,8 @@ void Builder::TopBar(Transform* all) {
 
   const RectLayout giftRect = At(kTopRight, {-104, -16, 0}, {232, 64, 0});
   Button* gift = IconTextBtn("GiftButton", all, giftRect, kOrange, "Gift");
-  SlotLabel(Slot::GiftReady, &gift->transform(), 17, BesideIcon(giftRect));
+  Text* ready = SlotLabel(Slot::GiftReady, &gift->transform(), 17, BesideIcon(giftRect));
+  out_.control->shownWhileEnabled.emplace_back(&ready->gameObject(), gift);
   gift->gameObject().AddComponent<Animator>();
   gift->gameObject().AddComponent<UiPulse>()->gate = gift->gameObject().GetComponent<Animator>();
   BindClick(gift, "Gift");
@@ -321,10 +326,10 @@ void Builder::Tabs(Transform* all) {
   out_.NewGamesBlack->SetActive(false);
 
   // Over Play while painting: back home to play.
-  Image* cover = Img("PlayBtnBlack", all, "RoundedRect", {0.03f, 0.04f, 0.06f, 0.82f},
+  Image* cover = Img("PlayBtnBlack", all, "RoundedRect", {0.09f, 0.11f, 0.15f, 1},
                      At(kBottomMiddle, {0, 24, 0}, {300, 84, 0}));
   cover->gameObject().AddComponent<Button>()->rect = cover->rect;
-  Img("PlayBtnBlackIcon", &cover->transform(), "Home", kFaint, Mid(0, 0, 48, 48));
+  Img("PlayBtnBlackIcon", &cover->transform(), "Home", kFaint, Mid(0, 0, 52, 52));
   out_.PlayBtnBlack = &cover->gameObject();
   out_.PlayBtnBlack->SetActive(false);
 
@@ -370,6 +375,7 @@ void Builder::Paint(Transform* all, int category) {
   const std::string panelName = category == 1 ? "ColorData" : "ColorData" + std::to_string(category);
   Image* panel = Img(panelName.c_str(), all, "RoundedRect", kCard, At(kRightMiddle, {-24, -14, 0}, {310, 460, 0}));
   out_.ColorData[static_cast<size_t>(category - 1)] = &panel->gameObject();
+  out_.control->colorPanels[static_cast<size_t>(category - 1)] = &panel->gameObject();
   Transform* p = &panel->transform();
   std::vector<GameObject*>& locks = out_.Locks[static_cast<size_t>(category - 1)];
   for (int k = 1; k <= 12; ++k) {
@@ -381,6 +387,8 @@ void Builder::Paint(Transform* all, int category) {
     // In the preview palette's colour: the paint a bought colour stores is the one previewed.
     Button* swatch = Btn(name.c_str(), p, rect, CarSelection::PaletteColour(category, k));
     BindCars(swatch, "ColorBtn", std::to_string(k));
+    BindControl(swatch, "MarkSwatch", std::to_string(k));
+    out_.control->swatches[static_cast<size_t>(category - 1)][static_cast<size_t>(k - 1)] = &swatch->gameObject();
     const std::string lockName = "Lock" + std::to_string(category) + "_" + std::to_string(k);
     Image* lock = Img(lockName.c_str(), &swatch->transform(), "Circle", {0, 0, 0, 0.55f}, Mid(0, 0, 40, 40));
     Img((lockName + "Icon").c_str(), &lock->transform(), "Lock", kWhite, Stretch(8));
@@ -635,10 +643,10 @@ void Builder::CameraView(Transform* canvas) {
 
   // The drag hint, low in the middle: a hand swaying between two arrows.
   GameObject* move = e_.CreateObject("HandMove", canvas);
-  Image* hint = Img("HandMoveBacking", &move->transform, "Soft", {0, 0, 0, 0.45f}, At(kBottomMiddle, {0, 60, 0}, {360, 170, 0}));
+  Image* hint = Img("HandMoveBacking", &move->transform, "Soft", {0, 0, 0, 0.45f}, At(kBottomMiddle, {0, 8, 0}, {340, 140, 0}));
   Img("HandMoveLeft", &hint->transform(), "ArrowLeft", kFaint, At(kLeftMiddle, {20, 0, 0}, {56, 56, 0}));
   Img("HandMoveRight", &hint->transform(), "ArrowRight", kFaint, At(kRightMiddle, {-20, 0, 0}, {56, 56, 0}));
-  Image* hand = Img("HandMoveHand", &hint->transform(), "Hand", kWhite, Mid(0, -6, 84, 84));
+  Image* hand = Img("HandMoveHand", &hint->transform(), "Hand", kWhite, Mid(0, -4, 72, 72));
   hand->gameObject().AddComponent<UiSway>()->distance = 80;
   out_.HandMove = move;
   move->SetActive(false);
@@ -681,6 +689,27 @@ bool GarageUiControl::StepBack() {
   return Call("ExitBtn");
 }
 
+void GarageUiControl::MarkSwatch(const std::string& k) {
+  markedSwatch_ = std::clamp(std::atoi(k.c_str()), 0, 12) - 1;
+  markedPanel_ = -1;
+  for (size_t c = 0; c < colorPanels.size(); ++c)
+    if (colorPanels[c] && colorPanels[c]->activeInHierarchy()) markedPanel_ = static_cast<int>(c);
+  PlaceRing();
+}
+
+void GarageUiControl::PlaceRing() {
+  if (!swatchRing) return;
+  GameObject* swatch = markedPanel_ >= 0 && markedSwatch_ >= 0
+                           ? swatches[static_cast<size_t>(markedPanel_)][static_cast<size_t>(markedSwatch_)]
+                           : nullptr;
+  if (!swatch) {
+    if (swatchRing->activeSelf()) swatchRing->SetActive(false);
+    return;
+  }
+  if (swatchRing->transform.parent() != &swatch->transform) swatchRing->transform.SetParent(&swatch->transform, false);
+  if (!swatchRing->activeSelf()) swatchRing->SetActive(true);
+}
+
 void GarageUiControl::Start() {
   // CarSelection started before this (it was made first) and put its vehicle on: dress it.
   Dress();
@@ -718,6 +747,16 @@ void GarageUiControl::LateUpdate() {
   }
   for (auto& [copy, source] : sameText)
     if (copy->text != source->text) copy->text = source->text;
+  for (auto& [shown, button] : shownWhileEnabled) {
+    const bool on = button && button->enabled();
+    if (shown->activeSelf() != on) shown->SetActive(on);
+  }
+  // The ring goes when its panel closes; a panel opened again starts without one.
+  if (markedPanel_ >= 0 && !(colorPanels[static_cast<size_t>(markedPanel_)] &&
+                             colorPanels[static_cast<size_t>(markedPanel_)]->activeInHierarchy())) {
+    markedPanel_ = markedSwatch_ = -1;
+    PlaceRing();
+  }
   for (auto& [button, cover] : coveredBy) {
     const bool free = !cover || !cover->activeSelf();
     if (button && button->interactable != free) button->interactable = free;
@@ -738,6 +777,14 @@ void GarageUiControl::OnCloned(const CloneMap& map) {
     b = map.Map(b);
   }
   for (auto& [a, b] : sameText) {
+    a = map.Map(a);
+    b = map.Map(b);
+  }
+  for (auto& panel : colorPanels) panel = map.Map(panel);
+  for (auto& row : swatches)
+    for (auto& go : row) go = map.Map(go);
+  swatchRing = map.Map(swatchRing);
+  for (auto& [a, b] : shownWhileEnabled) {
     a = map.Map(a);
     b = map.Map(b);
   }
@@ -777,6 +824,10 @@ GarageUi BuildGarageUi(Engine& e, const GarageUiTargets& targets) {
   b.Categories(all);
   for (int category = 1; category <= 3; ++category) b.Paint(all, category);
   b.Tabs(all);
+  // The ring round the swatch last tapped; it moves from swatch to swatch.
+  Image* ring = b.Img("SwatchRing", all, "Ring", kWhite, Stretch(-9));
+  ring->gameObject().SetActive(false);
+  ui.control->swatchRing = &ring->gameObject();
 
   // Popups over the main interface, later ones over earlier ones.
   b.CoinOffer(canvas);

@@ -74,11 +74,22 @@ class GarageUiControl : public Component {
   // so that keys and pads do not reach what a finger cannot.
   std::vector<std::pair<Button*, GameObject*>> coveredBy;
 
+  // The paint panels and their swatches (element k - 1: colour k), and the ring that marks the
+  // swatch last tapped while its panel stays open.
+  std::array<GameObject*, 3> colorPanels{};
+  std::array<std::array<GameObject*, 12>, 3> swatches{};
+  GameObject* swatchRing = nullptr;
+  // Shown exactly while the button is enabled: the gift button's "ready" while it can be opened.
+  std::vector<std::pair<GameObject*, Button*>> shownWhileEnabled;
+
   static void DeclareOperations(OperationTable<GarageUiControl>& t) {
     t.Add("OpenCoinOffer", &GarageUiControl::OpenCoinOffer);
+    t.Add("MarkSwatch", &GarageUiControl::MarkSwatch);
   }
 
   void OpenCoinOffer();
+  // A swatch was tapped: "1" to "12".
+  void MarkSwatch(const std::string& k);
   // Escape's step back: true when something was closed or asked.
   bool StepBack();
 
@@ -90,8 +101,10 @@ class GarageUiControl : public Component {
  private:
   bool Call(const char* op, OpArg arg = {});
   void Dress();
+  void PlaceRing();
   int shownCategory_ = 0;
   int shownNumber_ = 0;
+  int markedPanel_ = -1, markedSwatch_ = -1;
 };
 
 // Grows and shrinks its object's scale a little, for ever, while `gate` is missing or enabled:

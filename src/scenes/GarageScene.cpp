@@ -41,7 +41,7 @@ namespace sw {
 namespace {
 
 // The camera's fixed pose (the one the glide back ends on) looks at the turntable from here.
-constexpr Vec3 kTurntable{2.34f, 0.5f, -1.65f};
+constexpr Vec3 kTurntable{2.32f, 0.5f, -1.25f};
 // The floor, a step below the turntable's top (where the vehicles stand, at y 0.5).
 constexpr float kFloorY = 0.38f;
 constexpr Vec3 kCameraPosition{2.61f, 2.08f, -6.84f};
@@ -335,8 +335,9 @@ GameObject* BuildMainCamera(Engine& e, Transform* target, GameObject* handMove) 
   orbit->pinchSpeed = 1;
   orbit->yOffset = 0;
   orbit->canDrag = true;
-  orbit->minDistance = 4.5f;
-  orbit->maxDistance = 8.5f;
+  // The fixed view is about 5.7 m from the vehicle: the orbit starts a little further out.
+  orbit->minDistance = 4;
+  orbit->maxDistance = 6.5f;
   orbit->HandMove = handMove;
   return cam;
 }
