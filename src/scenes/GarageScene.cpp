@@ -4,7 +4,7 @@
 //   GarageRoom       floor, walls, ceiling, shelves with tyres, cabinets, a roller door: two
 //                    meshes of coloured boxes (one draw each) and the ceiling's glowing panels
 //   lights           a sun through the roof lights for the highlights, a spotlight over the
-//                    turntable, a second from the front and two coloured fills behind
+//                    turntable and a second from the front, reaching only the turntable
 //   MainCarObj       the turntable, at y 0.5, turning slowly while the player is not orbiting;
 //                    its uniform scale is the display scale. Under it the platform and
 //                    CARSOBJ1..CARSOBJ3 with all 35 vehicles as display models (no body or
@@ -259,7 +259,7 @@ void BuildLights(Engine& e) {
   RenderSettings& look = RenderSettings::Ensure(e);
   look.ambientMode = AmbientMode::Trilight;
   look.ambientLight = {0.95f, 0.93f, 0.88f, 1};
-  look.ambientEquatorColor = {0.7f, 0.7f, 0.72f, 1};
+  look.ambientEquatorColor = {0.78f, 0.77f, 0.8f, 1};
   look.ambientGroundColor = {0.42f, 0.4f, 0.38f, 1};
   look.ambientIntensity = 0.5f;
   look.fog = false;
@@ -281,11 +281,12 @@ void BuildLights(Engine& e) {
   // Daylight through the roof lights, from over the camera's left: the highlights.
   light("Sun", LightType::Directional, {}, {48, 28, 0}, {1, 0.97f, 0.9f, 1}, 0.8f, 0);
   const Vec3 t = kTurntable;
-  light("TurntableSpot", LightType::Spot, {t.x, 6.6f, t.z}, {90, 0, 0}, {1, 0.96f, 0.88f, 1}, 1.5f, 12, 70);
-  light("FrontSpot", LightType::Spot, {t.x - 2.5f, 5.2f, t.z - 5.5f}, {40, 24, 0}, {1, 1, 1, 1}, 0.9f, 14, 50);
-  // Fills behind the car that part it from the wall, one warm and one cool.
-  light("FillWarm", LightType::Point, {t.x - 5, 3, t.z + 3}, {}, {1, 0.78f, 0.55f, 1}, 0.8f, 9);
-  light("FillCool", LightType::Point, {t.x + 5, 3, t.z + 2}, {}, {0.6f, 0.75f, 1, 1}, 0.8f, 9);
+  // Each lamp reaches only the turntable and what stands on it: on a software rasteriser every
+  // lamp costs every pixel it can reach, and the rest of the room is lit by the sun and the sky.
+  light("TurntableSpot", LightType::Spot, {t.x, 4.6f, t.z}, {90, 0, 0}, {1, 0.96f, 0.88f, 1}, 1.4f, 5.5f, 80);
+  light("FrontSpot", LightType::Spot, {t.x - 2, 3.6f, t.z - 4}, {30, 26, 0}, {1, 1, 1, 1}, 0.9f, 7.5f, 50);
+  // No point lamps: two fills behind the car cost a third of the frame on a software rasteriser
+  // (bench_garage) for a rim the sky's side colour nearly gives.
 }
 
 // The platform under the vehicles, a child of the turntable so that it turns with them.
