@@ -156,6 +156,15 @@ void CarSelection::SetPrices(const VehicleCatalogue& catalogue) {
 
 // ---- showing a vehicle
 
+void CarSelection::ShowContainer(int category) {
+  GameObject* containers[] = {CARSOBJ1, CARSOBJ2, CARSOBJ3};
+  GameObject* highlights[] = {Black1, Black2, Black3};
+  for (int c = 1; c <= 3; ++c) {
+    SetShown(containers[c - 1], c == category);
+    SetShown(highlights[c - 1], c == category);
+  }
+}
+
 void CarSelection::ShowVehicle(bool arrows, bool model, bool turntableHeight) {
   const int category = ShownCategory();
   const int32_t n = ShownNumber();
@@ -235,12 +244,7 @@ void CarSelection::Start() {
   }
 
   LoadSelection(category);
-  GameObject* containers[] = {CARSOBJ1, CARSOBJ2, CARSOBJ3};
-  GameObject* highlights[] = {Black1, Black2, Black3};
-  for (int c = 1; c <= 3; ++c) {
-    SetShown(containers[c - 1], c == category);
-    SetShown(highlights[c - 1], c == category);
-  }
+  ShowContainer(category);
   ShowVehicle(true, false, false);
 
   Invoke("OffTouch", 0.5f);
@@ -288,6 +292,11 @@ void CarSelection::ButtonClick(const std::string& Btn) {
     const int32_t n = ShownNumber();
     const std::vector<int32_t>& prices = category == 1 ? Price : category == 2 ? Price2 : Price3;
     const int32_t coins = store.GetInt(keys::totalCoins);
+    // Buy hides once the vehicle is owned; called by name then, it charges nothing.
+    if (Owned(category, n)) {
+      SetShown(TryBuyPopup, false);
+      return;
+    }
     // A vehicle without a price in the scene's array is not for sale.
     if (static_cast<size_t>(n) > prices.size() || coins <= prices[static_cast<size_t>(n - 1)]) {
       engine().log().Debug("No Coins");
@@ -384,12 +393,7 @@ void CarSelection::ButtonClickCar2(const std::string& Btn) {
     LoadSelection(category);
     for (int c = 1; c <= 3; ++c)
       for (GameObject* m : ModelsOf(c)) SetShown(m, false);
-    GameObject* containers[] = {CARSOBJ1, CARSOBJ2, CARSOBJ3};
-    GameObject* highlights[] = {Black1, Black2, Black3};
-    for (int c = 1; c <= 3; ++c) {
-      SetShown(containers[c - 1], c == category);
-      SetShown(highlights[c - 1], c == category);
-    }
+    ShowContainer(category);
     ShowVehicle(true, true, true);
   } else if (Btn == "CarTypes") {
     SetShown(Next, true);

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/audio/Audio.h"
@@ -212,6 +211,7 @@ class CarSelection : public Component {
 
  private:
   // Showing vehicle n of the shown category: price, Buy/Play, arrows, model, turntable height.
+  // Model n - 1 is always switched on; `model` also switches the category's others off.
   void ShowVehicle(bool arrows, bool model, bool turntableHeight);
   void ShowLayout(int32_t layout);
   void Click() const;
@@ -226,6 +226,9 @@ class CarSelection : public Component {
 
   void CameraView();
   void BackCameraView();
+  void HandCamera(bool toPlayer);
+  // Category T's container of models and its button's highlight shown, the other two hidden.
+  void ShowContainer(int category);
 
   // Shared by the four files.
   static void SetShown(GameObject* go, bool shown);

@@ -19,13 +19,18 @@ constexpr Vec3 kFixedPosition{2.61f, 2.08f, -6.84f};
 
 CameraMove* CarSelection::Orbit() const { return MainCam ? MainCam->GetComponent<CameraMove>() : nullptr; }
 
-void CarSelection::CameraView() {
+// The player's camera (orbit, a narrower view, the way back) or the garage's (the interface).
+void CarSelection::HandCamera(bool toPlayer) {
   Click();
-  if (Camera* camera = MainCam ? MainCam->GetComponent<Camera>() : nullptr) camera->fieldOfView = 50;
-  if (CameraMove* orbit = Orbit()) orbit->TouchArea = true;
-  InCamBack = false;
-  SetShown(AllUi, false);
-  SetShown(BackFromCam, true);
+  if (Camera* camera = MainCam ? MainCam->GetComponent<Camera>() : nullptr) camera->fieldOfView = toPlayer ? 50 : 60;
+  if (CameraMove* orbit = Orbit()) orbit->TouchArea = toPlayer;
+  InCamBack = !toPlayer;
+  SetShown(AllUi, !toPlayer);
+  SetShown(BackFromCam, toPlayer);
+}
+
+void CarSelection::CameraView() {
+  HandCamera(true);
   SaveStore& store = engine().store();
   if (!store.HasKey(keys::CamHelp)) {
     store.SetInt(keys::CamHelp, 1);
@@ -36,12 +41,7 @@ void CarSelection::CameraView() {
 }
 
 void CarSelection::BackCameraView() {
-  Click();
-  if (Camera* camera = MainCam ? MainCam->GetComponent<Camera>() : nullptr) camera->fieldOfView = 60;
-  if (CameraMove* orbit = Orbit()) orbit->TouchArea = false;
-  InCamBack = true;
-  SetShown(AllUi, true);
-  SetShown(BackFromCam, false);
+  HandCamera(false);
   Invoke("StopCamReset", 1.5f);
 }
 
