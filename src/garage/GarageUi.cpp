@@ -695,6 +695,13 @@ void GarageUiControl::MarkSwatch(const std::string& k) {
   for (size_t c = 0; c < colorPanels.size(); ++c)
     if (colorPanels[c] && colorPanels[c]->activeInHierarchy()) markedPanel_ = static_cast<int>(c);
   PlaceRing();
+  // The keys' focus moves to the tapped swatch, so that one mark does not sit on another one.
+  GameObject* swatch = markedPanel_ >= 0 && markedSwatch_ >= 0
+                           ? swatches[static_cast<size_t>(markedPanel_)][static_cast<size_t>(markedSwatch_)]
+                           : nullptr;
+  Button* target = swatch ? swatch->GetComponent<Button>() : nullptr;
+  if (focus && target && focus->OpenPanel())
+    for (size_t i = 0; i < focus->OpenPanel()->buttons.size() && focus->focused() != target; ++i) focus->Move(1);
 }
 
 void GarageUiControl::PlaceRing() {
@@ -784,6 +791,7 @@ void GarageUiControl::OnCloned(const CloneMap& map) {
   for (auto& row : swatches)
     for (auto& go : row) go = map.Map(go);
   swatchRing = map.Map(swatchRing);
+  focus = map.Map(focus);
   for (auto& [a, b] : shownWhileEnabled) {
     a = map.Map(a);
     b = map.Map(b);
@@ -881,6 +889,7 @@ GarageUi BuildGarageUi(Engine& e, const GarageUiTargets& targets) {
   focus->pressButtons = {"Submit"};
   focus->frame = ButtonFocus::BuildFrame(e, canvas, kGold);
   ui.focus = focus;
+  ui.control->focus = focus;
   return ui;
 }
 

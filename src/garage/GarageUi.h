@@ -79,6 +79,7 @@ class GarageUiControl : public Component {
   std::array<GameObject*, 3> colorPanels{};
   std::array<std::array<GameObject*, 12>, 3> swatches{};
   GameObject* swatchRing = nullptr;
+  ButtonFocus* focus = nullptr;  // follows a tapped swatch, so that keys go on from there
   // Shown exactly while the button is enabled: the gift button's "ready" while it can be opened.
   std::vector<std::pair<GameObject*, Button*>> shownWhileEnabled;
 
