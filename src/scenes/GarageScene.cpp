@@ -93,8 +93,7 @@ class GarageDisplayModel : public Component {
   void Build() {
     if (built_ || !entry) return;
     built_ = true;
-    DisplayVehicleParts parts = VehicleBuilder::BuildDisplay(engine(), *entry, gameObject(), wheels);
-    (void)parts;
+    VehicleBuilder::BuildDisplay(engine(), *entry, gameObject(), wheels);
     // A soft shadow under the body on the platform.
     const VehicleModel& m = entry->model;
     GameObject* shadow = engine().CreateObject("Shadow", &transform());
@@ -197,7 +196,6 @@ void BuildRoom(Engine& e) {
   shell.Box({doorX, 2.4f, back - 0.08f}, {5.6f, 4.8f, 0.1f}, {0.16f, 0.17f, 0.2f, 1});
   for (float y = 0.25f; y < 4.6f; y += 0.3f)
     shell.Box({doorX, y, back - 0.16f}, {5.2f, 0.22f, 0.08f}, {0.58f, 0.6f, 0.64f, 1});
-  // A wide window strip high on the back wall, lit from outside.
   Drawn(e, "Shell", r, shell.mesh, {1, 1, 1, 1}, 0.15f);
 
   // Shelves of tyres, cabinets and a workbench along the walls.
@@ -240,7 +238,6 @@ void BuildRoom(Engine& e) {
   props.Box({left + 0.55f, 0.92f, cz + 1}, {0.9f, 0.08f, 4.0f}, wood);
   for (float dz : {-1.8f, 1.8f}) props.Box({left + 0.55f, 0.45f, cz + 1 + dz}, {0.8f, 0.9f, 0.08f}, steel);
   props.Box({left + 0.06f, 1.8f, cz + 1}, {0.04f, 1.2f, 4.0f}, {0.35f, 0.37f, 0.4f, 1});  // the tool board
-  // The turntable's bay: a low kerb ring of blocks is left out; the platform stands alone.
   Drawn(e, "Props", r, props.mesh, {1, 1, 1, 1}, 0.3f);
 
   // The ceiling's light panels, glowing (the light itself comes from the lamps below).

@@ -372,11 +372,14 @@ TEST(GarageScene, TheButtonsShowEachOfTheThirtyFiveVehiclesOnItsFourWheels) {
         shownWheels += std::all_of(wheel.begin(), wheel.end(), [](MeshRenderer* r) { return r->enabled(); });
       }
       EXPECT_EQ(shownWheels, 4);
-      if (std::optional<float> scale = OnOffCar::DisplayScale(c, n))
+      if (std::optional<float> scale = OnOffCar::DisplayScale(c, n)) {
         EXPECT_FLOAT_EQ(cars->MainCarObj->transform.localScale.x, *scale);
+      }
       EXPECT_EQ(g.Object("VehicleName")->GetComponent<Text>()->text, entry->name);
       ++seen;
-      if (n < count) ASSERT_TRUE(g.Press("Next"));
+      if (n < count) {
+        ASSERT_TRUE(g.Press("Next"));
+      }
     }
     EXPECT_FALSE(g.Active("Next"));  // the last of the category
     ASSERT_TRUE(g.Press("Prev"));
@@ -439,7 +442,9 @@ TEST(GarageScene, EnterAndThePadPressTheFocusedButtonOfTheOpenPanel) {
     SCOPED_TRACE(c.open ? c.open : "main");
     Garage g;
     ASSERT_TRUE(g.loaded);
-    if (c.open) ASSERT_TRUE(g.Press(c.open));
+    if (c.open) {
+      ASSERT_TRUE(g.Press(c.open));
+    }
     g.e.Frames(1);
     auto* focus = g.Object("GarageCanvas")->GetComponent<ButtonFocus>();
     ASSERT_TRUE(focus->focused());
