@@ -91,6 +91,73 @@ float SteeringWheelShape(P2 p) {
   return Union(rim, Union(spokes, hub));
 }
 
+// ---- the garage's pictures
+
+// A padlock: the shackle's arch over a body with a keyhole.
+float LockShape(P2 p) {
+  const float shackle = std::max(Annulus(p, {64, 52}, 24, 7), p.y - 62);
+  const float body = RoundBox(p, {64, 84}, {36, 28}, 8);
+  const float keyhole = Union(Disc(p, {64, 78}, 7), Capsule(p, {64, 78}, {64, 96}, 3.5f));
+  return Minus(Union(shackle, body), keyhole);
+}
+
+// A wrapped box under its lid with a bow, the ribbon a gap down the middle.
+float GiftShape(P2 p) {
+  const float box = Union(RoundBox(p, {64, 88}, {40, 28}, 5), RoundBox(p, {64, 52}, {48, 9}, 4));
+  const float ribbon = Union(RoundBox(p, {64, 74}, {5, 46}, 1), RoundBox(p, {64, 62}, {50, 1.5f}, 0));
+  const float bow = Union(Annulus(p, {50, 30}, 10, 4), Annulus(p, {78, 30}, 10, 4));
+  return Union(Minus(box, ribbon), bow);
+}
+
+// A camera body with its lens ring, the viewfinder's bump and the flash.
+float CameraShape(P2 p) {
+  const float body = Union(RoundBox(p, {64, 72}, {52, 32}, 10), RoundBox(p, {50, 38}, {18, 8}, 4));
+  const float lens = Union(Minus(body, Disc(p, {64, 72}, 22)), Disc(p, {64, 72}, 13));
+  return Minus(lens, Disc(p, {98, 54}, 5));
+}
+
+// A car from the side, facing right: body, cabin with its windows, two wheels.
+float CarShape(P2 p) {
+  static constexpr std::array<P2, 4> kCabin{P2{30, 66}, P2{44, 38}, P2{84, 38}, P2{102, 66}};
+  static constexpr std::array<P2, 4> kWindow{P2{40, 64}, P2{51, 45}, P2{82, 45}, P2{96, 64}};
+  float car = Union(RoundBox(p, {64, 78}, {58, 14}, 8), Polygon(p, kCabin) - 3);
+  car = Minus(car, Polygon(p, kWindow) - 1);
+  car = Minus(car, RoundBox(p, {66, 54}, {2, 10}, 0));  // the pillar between the windows
+  for (float x : {34.0f, 94.0f}) car = Union(Minus(car, Disc(p, {x, 92}, 17)), Disc(p, {x, 92}, 12));
+  return car;
+}
+
+// A painter's palette with its thumb hole and four wells of paint.
+float PaletteShape(P2 p) {
+  float d = Disc(p, {64, 64}, 56);
+  d = Minus(d, Disc(p, {82, 88}, 11));
+  for (P2 c : {P2{38, 50}, P2{62, 34}, P2{88, 42}, P2{36, 78}}) d = Minus(d, Disc(p, c, 9));
+  return d;
+}
+
+// A hand pointing up with its index finger.
+float HandShape(P2 p) {
+  float d = RoundBox(p, {70, 90}, {28, 26}, 12);
+  d = Union(d, Capsule(p, {54, 74}, {54, 18}, 10));
+  d = Union(d, Capsule(p, {76, 72}, {76, 58}, 9));
+  d = Union(d, Capsule(p, {94, 76}, {94, 64}, 8));
+  return Union(d, Capsule(p, {46, 96}, {28, 76}, 9));
+}
+
+// A house: roof, chimney, walls and a door.
+float HomeShape(P2 p) {
+  static constexpr std::array<P2, 3> kRoof{P2{64, 16}, P2{114, 62}, P2{14, 62}};
+  float d = Union(Polygon(p, kRoof) - 2, RoundBox(p, {64, 86}, {36, 28}, 3));
+  d = Union(d, RoundBox(p, {92, 32}, {7, 14}, 1));
+  return Minus(d, RoundBox(p, {64, 100}, {11, 16}, 3));
+}
+
+// A video: a screen with the play triangle cut out of it.
+float VideoShape(P2 p) {
+  static constexpr std::array<P2, 3> kPlay{P2{52, 44}, P2{86, 64}, P2{52, 84}};
+  return Minus(RoundBox(p, {64, 64}, {54, 40}, 12), Polygon(p, kPlay) - 2);
+}
+
 // A soft dot for glows: full in the middle, fading smoothly to nothing at the edge. Returns
 // coverage, not a distance.
 float SoftCoverage(P2 p) {
@@ -99,7 +166,7 @@ float SoftCoverage(P2 p) {
   return k * k;
 }
 
-constexpr std::array<SpriteRecipe, 16> kSprites{{
+constexpr std::array<SpriteRecipe, 24> kSprites{{
     {"Circle", 128, 128, 0, CircleShape},
     {"Ring", 128, 128, 0, RingShape},
     {"RoundedRect", 128, 128, kRoundedRectRadius, RoundedRectShape},
@@ -116,6 +183,14 @@ constexpr std::array<SpriteRecipe, 16> kSprites{{
     {"Soft", 128, 128, 0, SoftCoverage, true},  // coverage, not a distance
     {"Check", 128, 128, 0, CheckShape},
     {"Cross", 128, 128, 0, CrossShape},
+    {"Lock", 128, 128, 0, LockShape},
+    {"Gift", 128, 128, 0, GiftShape},
+    {"Camera", 128, 128, 0, CameraShape},
+    {"Car", 128, 128, 0, CarShape},
+    {"Palette", 128, 128, 0, PaletteShape},
+    {"Hand", 128, 128, 0, HandShape},
+    {"Home", 128, 128, 0, HomeShape},
+    {"Video", 128, 128, 0, VideoShape},
 }};
 
 }  // namespace

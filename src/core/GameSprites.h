@@ -1,6 +1,7 @@
 // The game's interface sprites, drawn in code: "Circle", "Ring", "RoundedRect" (nine-sliced, its
 // corners 26 reference pixels round), "SteeringWheel", "ArrowLeft", "ArrowRight", "ArrowUp",
-// "ArrowDown", "Pedal", "Star", "Coin", "Pause", "Gear", "Soft" (a glow), "Check" and "Cross".
+// "ArrowDown", "Pedal", "Star", "Coin", "Pause", "Gear", "Soft" (a glow), "Check" and "Cross"; the
+// garage's "Lock", "Gift", "Camera", "Car", "Palette", "Hand", "Home" and "Video".
 #pragma once
 
 #include <span>

@@ -6,6 +6,7 @@ void RegisterConsoleTestScenes(Engine& engine);
 void RegisterDriveTestScene(Engine& engine, const GameContent& content, const SceneOptions& options);
 void RegisterInGameScene(Engine& engine, const GameContent& content, const SceneOptions& options);
 void RegisterLevelMapScene(Engine& engine, const GameContent& content);
+void RegisterGarageScene(Engine& engine, const GameContent& content);
 void RegisterTextGalleryScene(Engine& engine);
 void RegisterEffectsGalleryScene(Engine& engine);
 void RegisterLoadingScene(Engine& engine, const GameContent& content);
@@ -15,6 +16,7 @@ void RegisterScenes(Engine& engine, const GameContent& content, const SceneOptio
   RegisterDriveTestScene(engine, content, options);
   RegisterInGameScene(engine, content, options);
   RegisterLevelMapScene(engine, content);
+  RegisterGarageScene(engine, content);
   RegisterTextGalleryScene(engine);
   RegisterEffectsGalleryScene(engine);
   RegisterLoadingScene(engine, content);

@@ -89,56 +89,14 @@ AudioSource* Shot(Engine& engine, Transform& parent, const char* name, float len
   return src;
 }
 
-}  // namespace
-
-float VehicleBuilder::RootHeight(const VehicleSpec& entry) {
-  return entry.model.groundClearance + entry.model.bodyHeight * 0.5f;
-}
-
-VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
-                                   const VehicleBuildOptions& options, std::vector<std::string>& errors) {
+// The visual body: a few meshes, one per material (see VehicleMeshes.h), in the frame of MainBody,
+// which the controller leans and pitches about its origin on the rear axle. The driven vehicle
+// and the display model share it.
+void BuildVisualBody(Engine& engine, Transform& rt, const VehicleSpec& entry, const VehicleModelMeshes& model,
+                     VehicleParts& parts) {
   const VehicleModel& m = entry.model;
-  const float h0 = RootHeight(entry);
-  const float r = entry.wheel.Radius;
-  // Model coordinates have their origin on the ground; the root sits h0 above it.
-  auto local = [h0](const Vec3& model) { return Vec3{model.x, model.y - h0, model.z}; };
-
-  VehicleParts parts;
-  GameObject* root = engine.CreateObject(entry.name, options.parent);
-  parts.root = root;
-  // Built switched off so that nothing wakes before the whole vehicle exists.
-  root->SetActive(false);
-  root->tag = "Player";
-  root->transform.SetRotation(options.rotation);
-  root->transform.SetPosition(options.position + options.rotation * Vec3{0, h0, 0});
-  Transform& rt = root->transform;
-
-  parts.body = root->AddComponent<Rigidbody>();
-  parts.body->SetMass(entry.mass);
-
-  // Body colliders on a child of their own, so the visual body can lean without moving them.
-  // Between the axles the box reaches down to the ground clearance; the overhangs are raised so
-  // that ramps and kerbs meet the wheels first instead of catching a corner of the body.
-  GameObject* colliders = Child(engine, rt, "Colliders", {});
-  const float bodyBottom = m.groundClearance - h0;
-  const float halfLength = m.bodyLength * 0.5f;
-  const float front = std::min(m.frontAxleZ, halfLength);
-  const float rear = std::max(m.rearAxleZ, -halfLength);
-  Box(colliders, {0, 0, (front + rear) * 0.5f}, {m.bodyWidth, m.bodyHeight, front - rear});
-  const float raise = m.bodyHeight * 0.3f;
-  const float overhangHeight = m.bodyHeight - raise;
-  const float overhangY = bodyBottom + raise + overhangHeight * 0.5f;
-  if (halfLength - front > 0.01f)
-    Box(colliders, {0, overhangY, (halfLength + front) * 0.5f},
-        {m.bodyWidth, overhangHeight, halfLength - front});
-  if (rear + halfLength > 0.01f)
-    Box(colliders, {0, overhangY, (rear - halfLength) * 0.5f},
-        {m.bodyWidth, overhangHeight, rear + halfLength});
-  Box(colliders, local(m.cabinOffset), m.cabinSize);
-
-  // Visual body: a few meshes, one per material (see VehicleMeshes.h), in the frame of MainBody,
-  // which the controller leans and pitches about its origin on the rear axle.
-  const VehicleModelMeshes model = BuildVehicleModelMeshes(entry);
+  const float h0 = VehicleBuilder::RootHeight(entry);
+  auto local = [h0](const Vec3& modelPoint) { return Vec3{modelPoint.x, modelPoint.y - h0, modelPoint.z}; };
   const VehicleModelLayout& lay = model.layout;
   auto inBody = [&](const Vec3& rootFrame) { return rootFrame - model.origin; };
   GameObject* mainBody = Child(engine, rt, "MainBody", model.origin);
@@ -187,6 +145,61 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
   steerWheel->transform.localRotation = Quat::Euler(-60, 0, 0);
   MeshPart(steerWheel, SteeringWheelMesh(), kSteeringWheel, 0.3f);
   parts.bikeSteer = &steerWheel->transform;
+}
+
+}  // namespace
+
+float VehicleBuilder::RootHeight(const VehicleSpec& entry) {
+  return entry.model.groundClearance + entry.model.bodyHeight * 0.5f;
+}
+
+VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
+                                   const VehicleBuildOptions& options, std::vector<std::string>& errors) {
+  const VehicleModel& m = entry.model;
+  const float h0 = RootHeight(entry);
+  const float r = entry.wheel.Radius;
+  // Model coordinates have their origin on the ground; the root sits h0 above it.
+  auto local = [h0](const Vec3& model) { return Vec3{model.x, model.y - h0, model.z}; };
+
+  VehicleParts parts;
+  GameObject* root = engine.CreateObject(entry.name, options.parent);
+  parts.root = root;
+  // Built switched off so that nothing wakes before the whole vehicle exists.
+  root->SetActive(false);
+  root->tag = "Player";
+  root->transform.SetRotation(options.rotation);
+  root->transform.SetPosition(options.position + options.rotation * Vec3{0, h0, 0});
+  Transform& rt = root->transform;
+
+  parts.body = root->AddComponent<Rigidbody>();
+  parts.body->SetMass(entry.mass);
+
+  // Body colliders on a child of their own, so the visual body can lean without moving them.
+  // Between the axles the box reaches down to the ground clearance; the overhangs are raised so
+  // that ramps and kerbs meet the wheels first instead of catching a corner of the body.
+  GameObject* colliders = Child(engine, rt, "Colliders", {});
+  const float bodyBottom = m.groundClearance - h0;
+  const float halfLength = m.bodyLength * 0.5f;
+  const float front = std::min(m.frontAxleZ, halfLength);
+  const float rear = std::max(m.rearAxleZ, -halfLength);
+  Box(colliders, {0, 0, (front + rear) * 0.5f}, {m.bodyWidth, m.bodyHeight, front - rear});
+  const float raise = m.bodyHeight * 0.3f;
+  const float overhangHeight = m.bodyHeight - raise;
+  const float overhangY = bodyBottom + raise + overhangHeight * 0.5f;
+  if (halfLength - front > 0.01f)
+    Box(colliders, {0, overhangY, (halfLength + front) * 0.5f},
+        {m.bodyWidth, overhangHeight, halfLength - front});
+  if (rear + halfLength > 0.01f)
+    Box(colliders, {0, overhangY, (rear - halfLength) * 0.5f},
+        {m.bodyWidth, overhangHeight, rear + halfLength});
+  Box(colliders, local(m.cabinOffset), m.cabinSize);
+
+  // Visual body: a few meshes, one per material, in the frame of MainBody.
+  const VehicleModelMeshes model = BuildVehicleModelMeshes(entry);
+  const VehicleModelLayout& lay = model.layout;
+  auto inBody = [&](const Vec3& rootFrame) { return rootFrame - model.origin; };
+  BuildVisualBody(engine, rt, entry, model, parts);
+  Transform& mb = *parts.mainBody;
   std::vector<Transform*> views;
   const Vec3 behind = inBody({0, m.bodyHeight + 1.8f, -halfLength - 4.5f});
   const Vec3 beside = inBody({m.bodyWidth * 0.5f + 4.5f, m.bodyHeight + 1.0f, 0});
@@ -307,6 +320,36 @@ VehicleParts VehicleBuilder::Build(Engine& engine, const VehicleSpec& entry,
   parts.bikeSteer = proto.bikeSetting.bikeSteer;
   root->SetActive(options.active);
   return parts;
+}
+
+std::array<Vec3, 4> VehicleBuilder::DisplayWheelPositions(const VehicleSpec& entry) {
+  const VehicleModel& m = entry.model;
+  // Standing on the ground: each wheel's centre one radius above it.
+  const float y = entry.wheel.Radius - RootHeight(entry);
+  const float x = m.track * 0.5f;
+  return {Vec3{-x, y, m.frontAxleZ}, Vec3{x, y, m.frontAxleZ}, Vec3{-x, y, m.rearAxleZ}, Vec3{x, y, m.rearAxleZ}};
+}
+
+DisplayVehicleParts VehicleBuilder::BuildDisplay(Engine& engine, const VehicleSpec& entry, GameObject& root,
+                                                 std::array<GameObject*, 4> wheels) {
+  const VehicleModelMeshes model = BuildVehicleModelMeshes(entry);
+  VehicleParts body;
+  BuildVisualBody(engine, root.transform, entry, model, body);
+  DisplayVehicleParts out;
+  out.root = &root;
+  out.mainBody = body.mainBody;
+  out.paintPart = body.paintPart;
+  const std::array<Vec3, 4> at = DisplayWheelPositions(entry);
+  const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+  for (size_t w = 0; w < 4; ++w) {
+    GameObject* wheel = wheels[w];
+    if (!wheel) {
+      wheel = Child(engine, root.transform, names[w], at[w]);
+    }
+    MeshPart(wheel, w % 2 == 0 ? model.wheelLeft : model.wheelRight, kWhite, 0.35f);
+    out.wheels[w] = wheel;
+  }
+  return out;
 }
 
 }  // namespace sw

@@ -14,6 +14,7 @@
 // The controller adds "wheelFrontWheelCollider" and "wheelBackWheelCollider" when it wakes.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +59,16 @@ struct VehicleParts {
   GameObject* skidTemplate = nullptr;
 };
 
+// A vehicle for show (the garage's turntable): its visual body as the driven vehicle has it and
+// its four visible wheels standing on the ground; no rigid body, colliders, controller, rider,
+// sounds or particles, and nothing turns the wheels.
+struct DisplayVehicleParts {
+  GameObject* root = nullptr;
+  Transform* mainBody = nullptr;
+  GameObject* paintPart = nullptr;      // the object whose model part carries the paint
+  std::array<GameObject*, 4> wheels{};  // front left, front right, rear left, rear right
+};
+
 class VehicleBuilder {
  public:
   // Builds `entry` into `engine`'s current scene. Every reference the controller needs that is
@@ -68,6 +79,17 @@ class VehicleBuilder {
 
   // Height of the root above the ground under the vehicle, in the root's frame.
   static float RootHeight(const VehicleSpec& entry);
+
+  // Where a display model's wheels stand, in its root's frame (front left, front right, rear
+  // left, rear right), the root RootHeight above the ground.
+  static std::array<Vec3, 4> DisplayWheelPositions(const VehicleSpec& entry);
+  // Builds the display model of `entry` under `root` (made by the caller, RootHeight above the
+  // ground): MainBody with its parts, and the wheels' meshes on `wheels` (objects the caller made
+  // at DisplayWheelPositions, so that lists can hold them before the model is built; a null one
+  // is made here). The meshes are built here, so a scene with many models can build each when
+  // it is first shown.
+  static DisplayVehicleParts BuildDisplay(Engine& engine, const VehicleSpec& entry, GameObject& root,
+                                          std::array<GameObject*, 4> wheels = {});
 };
 
 }  // namespace sw

@@ -23,6 +23,9 @@
 #include "startup/Langauge.h"
 
 namespace sw {
+
+void RegisterInGameScene(Engine& engine, const GameContent& content, const SceneOptions& options);
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,7 +41,8 @@ const GameContent& Content() {
 }
 
 // The scene built on a headless engine with a physics world, after `setup` wrote the store.
-// `garage`: an empty stand-in "Upgrade" is registered, so the panels offer their Home buttons.
+// `garage`: every scene is registered (an empty stand-in "Upgrade" where the game has none), so
+// the panels offer their Home buttons; without it only "InGame" is.
 struct InGame {
   test::TestEngine e;
   std::vector<std::string> errors;
@@ -49,7 +53,9 @@ struct InGame {
     e->AdoptFixedStepSystem(std::make_unique<PhysicsWorld>(*e));
     SceneOptions options;
     options.touch = touch;
-    RegisterScenes(*e, Content(), options);
+    // Without a garage: the driving scene alone, with no "Upgrade" for its Home buttons.
+    if (garage) RegisterScenes(*e, Content(), options);
+    else RegisterInGameScene(*e, Content(), options);
     if (garage && !e->HasScene(SceneNames::Upgrade)) e->RegisterScene(std::string(SceneNames::Upgrade), [](Engine&) {});
     setup(e->store());
     loaded = e->LoadSceneNow(SceneNames::InGame, &errors);

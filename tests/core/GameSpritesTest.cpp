@@ -19,7 +19,8 @@ class Sprites : public testing::Test {
 TEST_F(Sprites, EveryNameIsFoundAndNothingElse) {
   const std::set<std::string_view> expected{
       "Circle", "Ring", "RoundedRect", "SteeringWheel", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown",
-      "Pedal",  "Star", "Coin",        "Pause",         "Gear",      "Soft",       "Check",   "Cross"};
+      "Pedal",  "Star", "Coin",        "Pause",         "Gear",      "Soft",       "Check",   "Cross",
+      "Lock",   "Gift", "Camera",      "Car",           "Palette",   "Hand",       "Home",    "Video"};
   const auto names = SpriteNames();
   EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()), expected);
   EXPECT_EQ(names.size(), expected.size()) << "a name is listed twice";

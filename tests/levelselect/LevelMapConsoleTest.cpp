@@ -81,11 +81,6 @@ TEST(LevelMapConsole, EveryButtonOperationWorksByClassAndName) {
       "call LevelSelection.OpenExitPopup\n"
       "press ExitNo\n"
       "expect active ExitPopup false\n"
-      // No garage is registered in this program yet: both stay on the map and say so.
-      "call LevelSelection.BackBtn\n"
-      "call LevelSelection.ExitYes\n"
-      "run 0.1\n"
-      "expect scene LevelSelection\n"
       "call InfoBgAllData.Tips 1\n"
       "expect text TipsTxt \"NEED MORE COINS ? WATCH VIDEO AND EARN COINS.\"\n"
       "call InfoBgAllData.Tips 99\n"

@@ -23,6 +23,12 @@
 
 namespace sw::test {
 
+}  // namespace sw::test
+namespace sw {
+void RegisterLevelMapScene(Engine& engine, const GameContent& content);
+}  // namespace sw
+namespace sw::test {
+
 struct LevelMap {
   static constexpr int kW = 1280, kH = 720;
   TestEngine e;
@@ -32,7 +38,8 @@ struct LevelMap {
 
   template <class F>
   explicit LevelMap(F setup, bool garage = false) {
-    RegisterScenes(*e, Content());
+    // The map alone, with stand-ins for where it leads: a garage only when the case asks for one.
+    RegisterLevelMapScene(*e, Content());
     e->RegisterScene(std::string(SceneNames::InGame), [](Engine& en) { en.CreateObject("InGameStandIn"); });
     if (garage) e->RegisterScene(std::string(SceneNames::Upgrade), [](Engine&) {});
     setup(e->store());

@@ -335,26 +335,55 @@ TEST(UiRender, EverySpriteDrawsItsCoverageAtItsOwnSize) {
     const SpriteImage* sprite;
     PixelRect rect;
   };
-  std::vector<Cell> cells;
-  const auto names = SpriteNames();
-  for (size_t i = 0; i < names.size(); ++i) {
-    const SpriteImage* sprite = FindSprite(names[i]);
-    ASSERT_NE(sprite, nullptr) << names[i];
-    const float x = 44 + static_cast<float>(i % 8) * 152, y = 16 + static_cast<float>(i / 8) * 176;
-    // Drawn at 128 at most (the wheel is smaller than its own size: left out of the check).
-    const float w = std::min(sprite->width, 128) * 1.0f, h = std::min(sprite->height, 128) * 1.0f;
-    GameObject* go = s.e->CreateObject(std::string(names[i]));
-    auto* image = go->AddComponent<::sw::Image>();
-    image->sprite = std::string(names[i]);
-    image->rect = topLeft(x + (128 - w) / 2, y, w, h);
-    auto* label = s.e->CreateObject(std::string(names[i]) + "Label")->AddComponent<Text>();
-    label->text = std::string(names[i]);
-    label->fontSize = 18;
-    label->color = {0.7f, 0.75f, 0.8f, 1};
-    label->rect = topLeft(x - 12, y + 132, 152, 26);
-    if (sprite->width <= 128 && sprite->height <= 128)
-      cells.push_back({sprite, Canvas::Resolve(image->rect, {0, 0, kGalleryW, kGalleryH}, 1)});
-  }
+  // Sprites in rows of eight from the top, each over its name; those drawn at their own size
+  // are checked texel for texel.
+  auto gallery = [&](UiScene& scene, size_t from, size_t to) {
+    std::vector<Cell> cells;
+    const auto names = SpriteNames();
+    for (size_t i = from; i < to; ++i) {
+      const size_t at = i - from;
+      const SpriteImage* sprite = FindSprite(names[i]);
+      EXPECT_NE(sprite, nullptr) << names[i];
+      if (!sprite) continue;
+      const float x = 44 + static_cast<float>(at % 8) * 152, y = 16 + static_cast<float>(at / 8) * 176;
+      // Drawn at 128 at most (the wheel is smaller than its own size: left out of the check).
+      const float w = std::min(sprite->width, 128) * 1.0f, h = std::min(sprite->height, 128) * 1.0f;
+      GameObject* go = scene.e->CreateObject(std::string(names[i]));
+      auto* image = go->AddComponent<::sw::Image>();
+      image->sprite = std::string(names[i]);
+      image->rect = topLeft(x + (128 - w) / 2, y, w, h);
+      auto* label = scene.e->CreateObject(std::string(names[i]) + "Label")->AddComponent<Text>();
+      label->text = std::string(names[i]);
+      label->fontSize = 18;
+      label->color = {0.7f, 0.75f, 0.8f, 1};
+      label->rect = topLeft(x - 12, y + 132, 152, 26);
+      if (sprite->width <= 128 && sprite->height <= 128)
+        cells.push_back({sprite, Canvas::Resolve(image->rect, {0, 0, kGalleryW, kGalleryH}, 1)});
+    }
+    return cells;
+  };
+  auto check = [&](const std::vector<Cell>& cells, const Image& img) {
+    for (const Cell& c : cells) {
+      double sum = 0, worst = 0;
+      for (int y = 0; y < c.sprite->height; ++y)
+        for (int x = 0; x < c.sprite->width; ++x) {
+          const float want = c.sprite->At(x, y) / 255.0f;
+          const float seen =
+              (img.At(static_cast<int>(c.rect.x) + x, static_cast<int>(c.rect.y) + y).r - kBack.r) /
+              (1 - kBack.r);
+          sum += std::abs(seen - want);
+          worst = std::max(worst, static_cast<double>(std::abs(seen - want)));
+        }
+      EXPECT_LT(sum / (c.sprite->width * c.sprite->height), 0.005) << c.sprite->name;
+      EXPECT_LT(worst, 0.03) << c.sprite->name;
+    }
+  };
+  // The interface's first sixteen with the ways the game uses them (the picture in the docs);
+  // the garage's pictures after them on a page of their own.
+  constexpr size_t kFirstPage = 16;
+  const size_t spriteCount = SpriteNames().size();
+  ASSERT_GE(spriteCount, kFirstPage);
+  std::vector<Cell> cells = gallery(s, 0, kFirstPage);
 
   // The ways the game uses them, along the bottom: a panel nine-sliced wide, a star bar two and
   // a half stars full, a loading bar, a radial timer, turned arrows, a glow under a coin, the
@@ -430,21 +459,14 @@ TEST(UiRender, EverySpriteDrawsItsCoverageAtItsOwnSize) {
     EXPECT_TRUE(renderer->SavePng(path)) << renderer->lastError();
   }
 
-  ASSERT_EQ(cells.size(), names.size() - 1);
-  for (const Cell& c : cells) {
-    double sum = 0, worst = 0;
-    for (int y = 0; y < c.sprite->height; ++y)
-      for (int x = 0; x < c.sprite->width; ++x) {
-        const float want = c.sprite->At(x, y) / 255.0f;
-        const float seen =
-            (img.At(static_cast<int>(c.rect.x) + x, static_cast<int>(c.rect.y) + y).r - kBack.r) /
-            (1 - kBack.r);
-        sum += std::abs(seen - want);
-        worst = std::max(worst, static_cast<double>(std::abs(seen - want)));
-      }
-    EXPECT_LT(sum / (c.sprite->width * c.sprite->height), 0.005) << c.sprite->name;
-    EXPECT_LT(worst, 0.03) << c.sprite->name;
-  }
+  ASSERT_EQ(cells.size(), kFirstPage - 1);
+  check(cells, img);
+
+  UiScene more;
+  more.camera->backgroundColor = kBack;
+  const std::vector<Cell> garage = gallery(more, kFirstPage, spriteCount);
+  ASSERT_EQ(garage.size(), spriteCount - kFirstPage);
+  check(garage, more.Render(*renderer));
 }
 
 // Stretched wide, the panel's corners keep their radius in pixels instead of stretching.
