@@ -55,6 +55,7 @@ struct LineGlyph {
   uint32_t index = 0;  // code point index within the text
   float penX = 0, xOffset = 0, yOffset = 0, advance = 0;
   bool missing = false;
+  bool rightToLeft = false;
 };
 
 struct ShapedLine {
@@ -130,6 +131,7 @@ size_t TextShaper::KeyHash::Hash(std::string_view text, const TextStyle& style) 
   mix(std::hash<float>{}(style.boxHeight));
   mix(style.wrap);
   mix(std::hash<std::string_view>{}(style.language));
+  mix(static_cast<size_t>(style.minPixelSize));
   return h;
 }
 
@@ -341,6 +343,7 @@ class LineShaper {
       g.penX = pen;
       g.advance = std::round(kBoxAdvance * pixelSize_);
       g.missing = true;
+      g.rightToLeft = rtl;
       out.glyphs.push_back(g);
       w.usedFonts[0] = true;
       pen += g.advance;
@@ -383,6 +386,7 @@ class LineShaper {
       g.xOffset = positions[k].x_offset / 64.0f;
       g.yOffset = positions[k].y_offset / 64.0f;
       g.advance = positions[k].x_advance / 64.0f;
+      g.rightToLeft = rtl;
       out.glyphs.push_back(g);
       pen += g.advance;
     }
@@ -441,7 +445,7 @@ void TextShaper::ShapeInto(std::string_view text, const TextStyle& style, TextLa
   layout.lines.clear();
   layout.width = layout.height = 0;
   layout.missingGlyphs = 0;
-  const int pixelSize = std::clamp(style.pixelSize, 1, kMaxPixelSize);
+  int pixelSize = std::clamp(style.pixelSize, 1, kMaxPixelSize);
   const hb_language_t language =
       style.language.empty() ? HB_LANGUAGE_INVALID : hb_language_from_string(style.language.c_str(), -1);
 
@@ -459,39 +463,78 @@ void TextShaper::ShapeInto(std::string_view text, const TextStyle& style, TextLa
   w.cps.resize(kept);
   w.offsets.resize(kept);
 
-  LineShaper shaper(fonts_, w.buffer, pixelSize, language);
-  w.lineCount = 0;
-  w.lineStarts.clear();
-  size_t paragraphStart = 0;
-  for (size_t i = 0; i <= w.cps.size(); ++i) {
-    if (i < w.cps.size() && w.cps[i] != '\n') continue;
-    const uint32_t* p = w.cps.data() + paragraphStart;
-    const size_t n = i - paragraphStart;
-    FriBidiParType direction = FRIBIDI_PAR_ON;
-    // Shaped into the next free line; when it has to be wrapped, its parts take its place.
-    ShapedLine& whole = w.NextLine();
-    shaper.Shape(w, p, n, direction, whole);
-    if (!style.wrap || style.boxWidth <= 0 || whole.width <= style.boxWidth) {
-      ++w.lineCount;
-      w.lineStarts.push_back(paragraphStart);
-    } else {
-      w.advances.assign(n, 0);
-      for (const auto& g : whole.glyphs) w.advances[g.index] += g.advance;
-      w.ranges.clear();
-      WrapParagraph(w.cps.data(), paragraphStart, i, w.advances, style.boxWidth, w.ranges);
-      for (auto [a, b] : w.ranges) {
-        FriBidiParType partDirection = direction;  // every line keeps its paragraph's direction
-        shaper.Shape(w, w.cps.data() + a, b - a, partDirection, w.NextLine());
+  // The text's lines shaped at one size into the work's lines, and the size of what they take.
+  float width = 0, totalHeight = 0;
+  int shapedSize = 0;
+  auto shapeAt = [&](int size) {
+    LineShaper shaper(fonts_, w.buffer, size, language);
+    w.lineCount = 0;
+    w.lineStarts.clear();
+    size_t paragraphStart = 0;
+    for (size_t i = 0; i <= w.cps.size(); ++i) {
+      if (i < w.cps.size() && w.cps[i] != '\n') continue;
+      const uint32_t* p = w.cps.data() + paragraphStart;
+      const size_t n = i - paragraphStart;
+      FriBidiParType direction = FRIBIDI_PAR_ON;
+      // Shaped into the next free line; when it has to be wrapped, its parts take its place.
+      ShapedLine& whole = w.NextLine();
+      shaper.Shape(w, p, n, direction, whole);
+      if (!style.wrap || style.boxWidth <= 0 || whole.width <= style.boxWidth) {
         ++w.lineCount;
-        w.lineStarts.push_back(a);
+        w.lineStarts.push_back(paragraphStart);
+      } else {
+        w.advances.assign(n, 0);
+        for (const auto& g : whole.glyphs) w.advances[g.index] += g.advance;
+        w.ranges.clear();
+        WrapParagraph(w.cps.data(), paragraphStart, i, w.advances, style.boxWidth, w.ranges);
+        for (auto [a, b] : w.ranges) {
+          FriBidiParType partDirection = direction;  // every line keeps its paragraph's direction
+          shaper.Shape(w, w.cps.data() + a, b - a, partDirection, w.NextLine());
+          ++w.lineCount;
+          w.lineStarts.push_back(a);
+        }
+      }
+      paragraphStart = i + 1;
+    }
+    width = totalHeight = 0;
+    for (const auto& l : std::span(w.lines).first(w.lineCount)) {
+      width = std::max(width, l.width);
+      totalHeight += std::round(l.metrics.ascent + l.metrics.descent + l.metrics.lineGap);
+    }
+    shapedSize = size;
+  };
+  // Within half a pixel: the pen adds up fractions of pixels.
+  auto fits = [&] { return width <= style.boxWidth + 0.5f && totalHeight <= style.boxHeight + 0.5f; };
+
+  shapeAt(pixelSize);
+  if (style.minPixelSize > 0 && style.boxWidth > 0 && style.boxHeight > 0 && !fits()) {
+    // Shaped text grows about in proportion to its size: start at the proportional guess, then
+    // step to the largest size that fits. Measuring needs no glyph bitmaps, so the sizes tried
+    // leave nothing in the atlas.
+    const int largest = pixelSize, smallest = std::clamp(style.minPixelSize, 1, largest);
+    const float ratio = std::min(width > 0 ? style.boxWidth / width : 1.0f,
+                                 totalHeight > 0 ? style.boxHeight / totalHeight : 1.0f);
+    int size = std::clamp(static_cast<int>(std::floor(static_cast<float>(largest) * ratio)), smallest,
+                          std::max(smallest, largest - 1));
+    shapeAt(size);
+    if (fits()) {
+      while (size + 1 < largest) {
+        shapeAt(size + 1);
+        if (!fits()) break;
+        ++size;
+      }
+    } else {
+      while (size > smallest) {
+        shapeAt(--size);
+        if (fits()) break;
       }
     }
-    paragraphStart = i + 1;
+    if (shapedSize != size) shapeAt(size);
+    pixelSize = size;
   }
+  layout.pixelSize = pixelSize;
 
   const auto lines = std::span(w.lines).first(w.lineCount);
-  float totalHeight = 0;
-  for (const auto& l : lines) totalHeight += std::round(l.metrics.ascent + l.metrics.descent + l.metrics.lineGap);
   const int align = static_cast<int>(style.alignment);
   const float hFactor = (align % 3) * 0.5f;
   const float vFactor = (align / 3) * 0.5f;
@@ -527,6 +570,7 @@ void TextShaper::ShapeInto(std::string_view text, const TextStyle& style, TextLa
       pg.glyph = g.missing ? 0 : g.glyph;
       pg.cluster = w.offsets[w.lineStarts[li] + g.index];
       pg.missing = g.missing;
+      pg.rightToLeft = g.rightToLeft;
       layout.missingGlyphs += g.missing ? 1 : 0;
       layout.glyphs.push_back(pg);
     }
