@@ -73,11 +73,13 @@ class Builder {
     label->rect = rect;
     return label;
   }
-  // A text the localiser writes: it starts with the table's English. Named as the slot.
+  // A text the localiser writes: it starts with the table's English, and shrinks to fit its rect
+  // where a translation is longer. Named as the slot.
   Text* SlotLabel(Slot slot, Transform* parent, int size, const RectLayout& rect, Color color = kWhite,
                   TextAlign align = TextAlign::MiddleCenter, const char* name = nullptr) {
     const std::string objectName = name ? name : std::string(GetSlotInfo(slot).name);
     Text* label = Label(objectName.c_str(), parent, std::string(FixedText(1, slot)), size, rect, color, align);
+    label->bestFit = true;
     out_.slots.emplace_back(slot, label);
     slotTexts_[static_cast<size_t>(slot)] = label;
     return label;
@@ -85,6 +87,7 @@ class Builder {
   // A second label of a slot's word: it copies the slot's text every frame.
   Text* SameAs(Slot slot, const char* name, Transform* parent, int size, const RectLayout& rect, Color color = kWhite) {
     Text* label = Label(name, parent, std::string(FixedText(1, slot)), size, rect, color);
+    label->bestFit = true;
     copies_.emplace_back(label, slot);
     return label;
   }
@@ -509,6 +512,7 @@ void Builder::Chooser(Transform* popUpBg) {
   }
   out_.StearingTextABCD = Label("StearingTextABCD", card, out_.StearingTxt[static_cast<size_t>(stored)]->text, 30,
                                 Mid(0, -120, 400, 44), kGold);
+  out_.StearingTextABCD->bestFit = true;
 
   Button* prev = IconBtn("StearingPrev", card, Mid(-310, 40, 80, 80), kGrey, "ArrowLeft");
   Button* next = IconBtn("StearingNext", card, Mid(310, 40, 80, 80), kGrey, "ArrowRight");

@@ -53,6 +53,9 @@ struct TextLayout {
   int missingGlyphs = 0;
   bool invalidUtf8 = false;  // some bytes were replaced by U+FFFD
   int pixelSize = 0;         // the size it was laid out at (below the style's when shrunk to fit)
+  // How far down the box its drawn glyphs reach, from the top edge of their highest outline to
+  // the bottom of their lowest (0 and 0 when nothing is drawn); may lie outside the box.
+  float inkTop = 0, inkBottom = 0;
 };
 
 // How a Text widget is laid out in its box of `boxWidth` x `boxHeight` target pixels, at `scale`

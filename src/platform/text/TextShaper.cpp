@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -466,6 +467,9 @@ void TextShaper::ShapeInto(std::string_view text, const TextStyle& style, TextLa
   // The text's lines shaped at one size into the work's lines, and the size of what they take.
   float width = 0, totalHeight = 0;
   int shapedSize = 0;
+  const int align = static_cast<int>(style.alignment);
+  const float hFactor = (align % 3) * 0.5f;
+  const float vFactor = (align / 3) * 0.5f;
   auto shapeAt = [&](int size) {
     LineShaper shaper(fonts_, w.buffer, size, language);
     w.lineCount = 0;
@@ -503,17 +507,46 @@ void TextShaper::ShapeInto(std::string_view text, const TextStyle& style, TextLa
     }
     shapedSize = size;
   };
-  // Within half a pixel: the pen adds up fractions of pixels.
-  auto fits = [&] { return width <= style.boxWidth + 0.5f && totalHeight <= style.boxHeight + 0.5f; };
+  // Whether the lines shaped last fit the box: as wide as their advances, and as high as what
+  // their glyphs draw where the alignment puts them. Line boxes are not the measure: Arabic
+  // script's are twice as tall as its letters, and a title would shrink to half its size for
+  // room nothing is drawn in. Within half a pixel: the pen adds up fractions of pixels.
+  float highest = 0, lowest = 0, inkHeight = 0;  // the ink's top and bottom in the box, as last measured
+  auto fits = [&] {
+    float top = std::round((style.boxHeight - totalHeight) * vFactor);
+    highest = std::numeric_limits<float>::max();
+    lowest = std::numeric_limits<float>::lowest();
+    for (const auto& l : std::span(w.lines).first(w.lineCount)) {
+      const float lineHeight = std::round(l.metrics.ascent + l.metrics.descent + l.metrics.lineGap);
+      const float baseline = top + std::round(l.metrics.ascent);
+      for (const LineGlyph& g : l.glyphs) {
+        float inkTop = top, inkBottom = top + lineHeight;  // a box: its whole line
+        if (!g.missing) {
+          hb_glyph_extents_t ext{};
+          if (!hb_font_get_glyph_extents(fonts_.face(g.font).HbFont(shapedSize), g.glyph, &ext) || ext.height == 0)
+            continue;  // nothing drawn (a space)
+          inkTop = baseline - std::round(g.yOffset) - static_cast<float>(ext.y_bearing) / 64.0f;
+          inkBottom = inkTop - static_cast<float>(ext.height) / 64.0f;
+        }
+        highest = std::min(highest, inkTop);
+        lowest = std::max(lowest, inkBottom);
+      }
+      top += lineHeight;
+    }
+    if (lowest < highest) highest = lowest = 0;  // nothing drawn
+    inkHeight = lowest - highest;
+    return width <= style.boxWidth + 0.5f && (inkHeight == 0 || (highest >= -0.5f && lowest <= style.boxHeight + 0.5f));
+  };
 
   shapeAt(pixelSize);
-  if (style.minPixelSize > 0 && style.boxWidth > 0 && style.boxHeight > 0 && !fits()) {
+  const bool fitsAsItIs = fits();
+  if (style.minPixelSize > 0 && style.boxWidth > 0 && style.boxHeight > 0 && !fitsAsItIs) {
     // Shaped text grows about in proportion to its size: start at the proportional guess, then
     // step to the largest size that fits. Measuring needs no glyph bitmaps, so the sizes tried
     // leave nothing in the atlas.
     const int largest = pixelSize, smallest = std::clamp(style.minPixelSize, 1, largest);
     const float ratio = std::min(width > 0 ? style.boxWidth / width : 1.0f,
-                                 totalHeight > 0 ? style.boxHeight / totalHeight : 1.0f);
+                                 inkHeight > 0 ? style.boxHeight / inkHeight : 1.0f);
     int size = std::clamp(static_cast<int>(std::floor(static_cast<float>(largest) * ratio)), smallest,
                           std::max(smallest, largest - 1));
     shapeAt(size);
@@ -530,14 +563,14 @@ void TextShaper::ShapeInto(std::string_view text, const TextStyle& style, TextLa
       }
     }
     if (shapedSize != size) shapeAt(size);
+    fits();
     pixelSize = size;
   }
   layout.pixelSize = pixelSize;
+  layout.inkTop = highest;
+  layout.inkBottom = lowest;
 
   const auto lines = std::span(w.lines).first(w.lineCount);
-  const int align = static_cast<int>(style.alignment);
-  const float hFactor = (align % 3) * 0.5f;
-  const float vFactor = (align / 3) * 0.5f;
   float top = std::round((style.boxHeight - totalHeight) * vFactor);
   size_t glyphCount = 0;
   for (const auto& l : lines) glyphCount += l.glyphs.size();

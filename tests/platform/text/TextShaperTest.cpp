@@ -391,7 +391,7 @@ TEST_F(TextTest, ShrinkToFitTakesTheLargestSizeThatFitsTheBox) {
     style.boxHeight = c.h;
     style.wrap = c.wrap;
     const TextLayout layout = shaper.Shape(c.text, style);
-    return layout.width <= c.w + 0.5f && layout.height <= c.h + 0.5f;
+    return layout.width <= c.w + 0.5f && layout.inkTop >= -0.5f && layout.inkBottom <= c.h + 0.5f;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -405,8 +405,15 @@ TEST_F(TextTest, ShrinkToFitTakesTheLargestSizeThatFitsTheBox) {
     if (c.expected) EXPECT_EQ(fitted->pixelSize, c.expected);
     if (c.expected != c.smallest) {
       EXPECT_LE(fitted->width, c.w + 0.5f);
-      EXPECT_LE(fitted->height, c.h + 0.5f);
+      EXPECT_GE(fitted->inkTop, -0.5f);
+      EXPECT_LE(fitted->inkBottom, c.h + 0.5f);
       EXPECT_TRUE(measured(c, fitted->pixelSize));
+      // What is drawn lies where the outlines say, to a pixel of rasterising.
+      for (const PositionedGlyph& g : fitted->glyphs) {
+        if (g.page < 0) continue;
+        EXPECT_GE(g.y, fitted->inkTop - 1.5f);
+        EXPECT_LE(g.y + g.h, fitted->inkBottom + 1.5f);
+      }
     }
     if (fitted->pixelSize < c.size) {
       EXPECT_FALSE(measured(c, fitted->pixelSize + 1)) << "size " << fitted->pixelSize + 1 << " fits too";
