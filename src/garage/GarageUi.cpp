@@ -336,7 +336,9 @@ void Builder::Tabs(Transform* all) {
   out_.PlayBtnBlack = &cover->gameObject();
   out_.PlayBtnBlack->SetActive(false);
 
-  Button* privacy = TextBtn("PrivacyBtn", all, At(kBottomRight, {-24, 24, 0}, {150, 56, 0}), kTab, "PRIVACY", 18);
+  // A lock rather than a word: the document's table has none for it in the other languages.
+  Button* privacy = Btn("PrivacyBtn", all, At(kBottomRight, {-24, 24, 0}, {150, 56, 0}), kTab);
+  Img("PrivacyBtnIcon", &privacy->transform(), "Lock", kWhite, Mid(0, 0, 36, 36));
   BindCars(privacy, "PrivacyPolicyBtn");
   tabButtons.push_back(privacy);
 }
@@ -615,7 +617,10 @@ void Builder::Privacy(Transform* canvas) {
 void Builder::Exit(Transform* canvas) {
   out_.ExitPopup = Layer("ExitPopup", canvas);
   Transform* card = Card("ExitCard", &out_.ExitPopup->transform, 560, 300);
-  Label("ExitTitle", card, "LEAVE THE GAME?", 36, Mid(0, 80, 500, 56), kGold);
+  // Leave the game? Asked without words, as on the level map: the buttons answer it.
+  Transform* icon = &Img("ExitIcon", card, "Circle", kGrey, Mid(-20, 70, 110, 110))->transform();
+  Img("ExitArrow", icon, "ArrowLeft", kWhite, Mid(-4, 0, 60, 60));
+  Label("ExitTitle", card, "?", 60, Mid(70, 76, 60, 80), kGold);
   Button* no = IconBtn("ExitNo", card, Mid(-110, -60, 180, 80), kGreen, "Cross");
   Button* yes = IconBtn("ExitYes", card, Mid(110, -60, 180, 80), kRed, "Check");
   BindCars(no, "ExitNo");
