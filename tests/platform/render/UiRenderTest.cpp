@@ -239,6 +239,10 @@ TEST(UiRender, AnInterfaceFrameInSteadyStateAllocatesNothing) {
   SW_RENDERER_OR_SKIP(renderer, kW, kH);
   UiScene s;
   s.Add<Text>("Label", 600, 100)->text = "Дорога открыта — الطريق مفتوح";
+  Text* fitted = s.Add<Text>("Fitted", 120, 40);  // shrunk to fit: a lookup too, once laid out
+  fitted->text = "VEUILLEZ D'ABORD ACHETER LA VOITURE";
+  fitted->bestFit = true;
+  fitted->rect.anchoredPosition = {-300, 200, 0};
   ::sw::Image* pie = s.Add<::sw::Image>("Timer", 100, 100);
   pie->filled = true;
   pie->fillMethod = FillMethod::Radial360;
