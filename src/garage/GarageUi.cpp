@@ -73,11 +73,13 @@ class Builder {
     label->rect = rect;
     return label;
   }
-  // A text the localiser writes: it starts with the table's English. Named as the slot.
+  // A text the localiser writes: it starts with the table's English, and shrinks to fit its rect
+  // where a translation is longer. Named as the slot.
   Text* SlotLabel(Slot slot, Transform* parent, int size, const RectLayout& rect, Color color = kWhite,
                   TextAlign align = TextAlign::MiddleCenter, const char* name = nullptr) {
     const std::string objectName = name ? name : std::string(GetSlotInfo(slot).name);
     Text* label = Label(objectName.c_str(), parent, std::string(FixedText(1, slot)), size, rect, color, align);
+    label->bestFit = true;
     out_.slots.emplace_back(slot, label);
     slotTexts_[static_cast<size_t>(slot)] = label;
     return label;
@@ -85,6 +87,7 @@ class Builder {
   // A second label of a slot's word: it copies the slot's text every frame.
   Text* SameAs(Slot slot, const char* name, Transform* parent, int size, const RectLayout& rect, Color color = kWhite) {
     Text* label = Label(name, parent, std::string(FixedText(1, slot)), size, rect, color);
+    label->bestFit = true;
     copies_.emplace_back(label, slot);
     return label;
   }
@@ -333,7 +336,9 @@ void Builder::Tabs(Transform* all) {
   out_.PlayBtnBlack = &cover->gameObject();
   out_.PlayBtnBlack->SetActive(false);
 
-  Button* privacy = TextBtn("PrivacyBtn", all, At(kBottomRight, {-24, 24, 0}, {150, 56, 0}), kTab, "PRIVACY", 18);
+  // A lock rather than a word: the document's table has none for it in the other languages.
+  Button* privacy = Btn("PrivacyBtn", all, At(kBottomRight, {-24, 24, 0}, {150, 56, 0}), kTab);
+  Img("PrivacyBtnIcon", &privacy->transform(), "Lock", kWhite, Mid(0, 0, 36, 36));
   BindCars(privacy, "PrivacyPolicyBtn");
   tabButtons.push_back(privacy);
 }
@@ -509,6 +514,7 @@ void Builder::Chooser(Transform* popUpBg) {
   }
   out_.StearingTextABCD = Label("StearingTextABCD", card, out_.StearingTxt[static_cast<size_t>(stored)]->text, 30,
                                 Mid(0, -120, 400, 44), kGold);
+  out_.StearingTextABCD->bestFit = true;
 
   Button* prev = IconBtn("StearingPrev", card, Mid(-310, 40, 80, 80), kGrey, "ArrowLeft");
   Button* next = IconBtn("StearingNext", card, Mid(310, 40, 80, 80), kGrey, "ArrowRight");
@@ -611,7 +617,10 @@ void Builder::Privacy(Transform* canvas) {
 void Builder::Exit(Transform* canvas) {
   out_.ExitPopup = Layer("ExitPopup", canvas);
   Transform* card = Card("ExitCard", &out_.ExitPopup->transform, 560, 300);
-  Label("ExitTitle", card, "LEAVE THE GAME?", 36, Mid(0, 80, 500, 56), kGold);
+  // Leave the game? Asked without words, as on the level map: the buttons answer it.
+  Transform* icon = &Img("ExitIcon", card, "Circle", kGrey, Mid(-20, 70, 110, 110))->transform();
+  Img("ExitArrow", icon, "ArrowLeft", kWhite, Mid(-4, 0, 60, 60));
+  Label("ExitTitle", card, "?", 60, Mid(70, 76, 60, 80), kGold);
   Button* no = IconBtn("ExitNo", card, Mid(-110, -60, 180, 80), kGreen, "Cross");
   Button* yes = IconBtn("ExitYes", card, Mid(110, -60, 180, 80), kRed, "Check");
   BindCars(no, "ExitNo");

@@ -61,12 +61,13 @@ class Builder {
     label->rect = rect;
     return label;
   }
-  // A text the localiser writes: it starts with the table's English.
-  // Named as the slot unless `name` is given.
+  // A text the localiser writes: it starts with the table's English, and shrinks to fit its rect
+  // where a translation is longer. Named as the slot unless `name` is given.
   Text* SlotLabel(Slot slot, Transform* parent, int size, const RectLayout& rect, Color color = kWhite,
                   TextAlign align = TextAlign::MiddleCenter, const char* name = nullptr) {
     const std::string objectName = name ? name : std::string(GetSlotInfo(slot).name);
     Text* label = Label(objectName.c_str(), parent, std::string(FixedText(1, slot)), size, rect, color, align);
+    label->bestFit = true;
     out_.slots.emplace_back(slot, label);
     return label;
   }
@@ -83,16 +84,10 @@ class Builder {
     button->rect = rect;
     return button;
   }
-  Button* TextBtn(const char* name, Transform* parent, const RectLayout& rect, Color color, std::string text,
-                  int size = 28) {
-    Button* b = Btn(name, parent, rect, color);
-    Label((std::string(name) + "Label").c_str(), &b->transform(), std::move(text), size, Stretch(6));
-    return b;
-  }
   Button* SlotBtn(const char* name, Transform* parent, const RectLayout& rect, Color color, Slot slot,
-                  int size = 28) {
+                  int size = 28, const char* labelName = nullptr) {
     Button* b = Btn(name, parent, rect, color);
-    SlotLabel(slot, &b->transform(), size, Stretch(6));
+    SlotLabel(slot, &b->transform(), size, Stretch(6), kWhite, TextAlign::MiddleCenter, labelName);
     return b;
   }
   Button* IconBtn(const char* name, Transform* parent, const RectLayout& rect, Color color, const char* icon) {
@@ -336,6 +331,7 @@ void Builder::Chooser(Transform* popUpBg) {
   }
   out_.StearingTextABCD = Label("StearingTextABCD", card, out_.StearingTxt[static_cast<size_t>(stored)]->text, 30,
                                 Mid(0, -110, 400, 44), kGold);
+  out_.StearingTextABCD->bestFit = true;
 
   Button* prev = IconBtn("StearingPrev", card, Mid(-310, 40, 80, 80), kGrey, "ArrowLeft");
   Button* next = IconBtn("StearingNext", card, Mid(310, 40, 80, 80), kGrey, "ArrowRight");
@@ -371,7 +367,7 @@ void Builder::Checkpoint(Transform* canvas) {
   Img("CoinsIcon", &coins->transform(), "Coin", {1, 0.93f, 0.5f, 1}, At(kLeftMiddle, {24, 0, 0}, {64, 64, 0}));
   Label("CoinsPrice", &coins->transform(), "100", 40, At(kRightMiddle, {-20, 0, 0}, {170, 64, 0}));
   Button* retry = SlotBtn("RetryCheckPoint", card, Mid(-120, -150, 220, 64), kGrey, Slot::RetryCP, 26);
-  Button* home = TextBtn("HomeCheckPoint", card, Mid(120, -150, 220, 64), kRed, std::string(WordText(1, Word::Home)), 26);
+  Button* home = SlotBtn("HomeCheckPoint", card, Mid(120, -150, 220, 64), kRed, Slot::HomeCP, 26, "HomeCheckPointLabel");
   BindHud(video, "FreeOnVideoReplay");
   BindHud(coins, "FreeOn100CoinsReplay");
   BindReferee(retry, "RetryFail");
@@ -404,20 +400,22 @@ void Builder::Results(Transform* canvas) {
   out_.StarFill->fillAmount = 0;
 
   // The four figures, each with the badge that pops when it starts counting.
+  // The total's row has no word of its own in every language: it reads as a sum, "=".
   struct Row {
     const char* badge;
     const char* sprite;
     Color color;
-    std::string label;
+    const Slot* label;  // null: the sum sign
     const char* value;
     std::string initial;
   };
   const int target = e_.store().GetInt(keys::CoinsToBeCollected);
+  static constexpr Slot kTime = Slot::TimeLC, kCoin = Slot::CoinLC, kBonus = Slot::BonusLC;
   const Row rows[4] = {
-      {"TimeImg", "Ring", kWhite, "TIME", "Time1", ""},
-      {"CoinImg", "Coin", kGold, std::string(WordText(1, Word::Coin)), "CoinsCollectedText", "0/" + std::to_string(target)},
-      {"MedalImg", "Star", kGold, std::string(WordText(1, Word::Bonus)), "BonusText", "0"},
-      {"TotalImg", "Coin", {1, 0.6f, 0.2f, 1}, "TOTAL", "TotalEarnedText", "0"},
+      {"TimeImg", "Ring", kWhite, &kTime, "Time1", ""},
+      {"CoinImg", "Coin", kGold, &kCoin, "CoinsCollectedText", "0/" + std::to_string(target)},
+      {"MedalImg", "Star", kGold, &kBonus, "BonusText", "0"},
+      {"TotalImg", "Coin", {1, 0.6f, 0.2f, 1}, nullptr, "TotalEarnedText", "0"},
   };
   GameObject** badges[4] = {&out_.TimeImg, &out_.CoinImg, &out_.MedalImg, &out_.TotalImg};
   Text** values[4] = {&out_.Time1, &out_.coinsText, &out_.bonusText, &out_.totalText};
@@ -425,8 +423,11 @@ void Builder::Results(Transform* canvas) {
     const float y = 30 - 52.0f * static_cast<float>(i);
     Img((std::string(rows[i].badge) + "Row").c_str(), main, "RoundedRect", {1, 1, 1, 0.05f}, Mid(0, y, 600, 46));
     *badges[i] = &Img(rows[i].badge, main, rows[i].sprite, rows[i].color, Mid(-270, y, 40, 40))->gameObject();
-    Label((std::string(rows[i].badge) + "Label").c_str(), main, rows[i].label, 26, Mid(-120, y, 240, 44), kWhite,
-          TextAlign::MiddleLeft);
+    const std::string labelName = std::string(rows[i].badge) + "Label";
+    if (rows[i].label)
+      SlotLabel(*rows[i].label, main, 26, Mid(-120, y, 240, 44), kWhite, TextAlign::MiddleLeft, labelName.c_str());
+    else
+      Label(labelName.c_str(), main, "=", 30, Mid(-120, y, 240, 44), kWhite, TextAlign::MiddleLeft);
     *values[i] = Label(rows[i].value, main, rows[i].initial, 30, Mid(150, y, 260, 44), kGold, TextAlign::MiddleRight);
   }
 
@@ -453,7 +454,7 @@ void Builder::Results(Transform* canvas) {
   out_.LCcars = &offer->gameObject();
   Img("LCcarsIcon", offer, "Star", kGold, Mid(0, 80, 80, 80));
   Button* buy = SlotBtn("WatchVidForTry", offer, Mid(0, -40, 150, 68), kGreen, Slot::Buy2);
-  Button* play = TextBtn("PlayBtn", offer, Mid(0, -40, 150, 68), kBlue, std::string(WordText(1, Word::Play)));
+  Button* play = SlotBtn("PlayBtn", offer, Mid(0, -40, 150, 68), kBlue, Slot::PlayLC, 28, "PlayBtnLabel");
   play->gameObject().SetActive(false);
   out_.VideoBtn = &buy->gameObject();
   out_.PlayBtn = &play->gameObject();
@@ -464,8 +465,8 @@ void Builder::Results(Transform* canvas) {
   Transform* tip = Card("Tip", &panel->transform, 600, 320);
   out_.Tip = &tip->gameObject();
   SlotLabel(Slot::LikedCar2, tip, 36, Mid(0, 70, 540, 60), kGold);
-  Button* noThanks = TextBtn("NoThanks", tip, Mid(-140, -70, 240, 72), kGrey, std::string(WordText(1, Word::NoThanks)), 24);
-  Button* okBtn = TextBtn("OkBtn", tip, Mid(140, -70, 240, 72), kGreen, std::string(WordText(1, Word::OK)));
+  Button* noThanks = SlotBtn("NoThanks", tip, Mid(-140, -70, 240, 72), kGrey, Slot::NoThanksLC, 24, "NoThanksLabel");
+  Button* okBtn = SlotBtn("OkBtn", tip, Mid(140, -70, 240, 72), kGreen, Slot::OkLC, 28, "OkBtnLabel");
   out_.Tip->SetActive(false);
   BindReferee(noThanks, "NoThanks");
   BindReferee(okBtn, "OkBtn");

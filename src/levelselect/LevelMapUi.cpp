@@ -67,6 +67,7 @@ class Builder {
                   TextAlign align = TextAlign::MiddleCenter) {
     Text* label = Label(std::string(GetSlotInfo(slot).name).c_str(), parent, std::string(FixedText(1, slot)), size,
                         rect, color, align);
+    label->bestFit = true;  // a longer translation shrinks to fit its rect
     out_.slots.emplace_back(slot, label);
     return label;
   }
@@ -297,6 +298,7 @@ void Builder::Panel(Transform* canvas) {
   Transform* tip = &Img("TipBox", canvas, "RoundedRect", kGlass, Mid(0, -326, 1240, 60))->transform();
   Img("TipIcon", tip, "Star", {1, 0.8f, 0.2f, 0.8f}, At({0, 0.5f, 0}, {14, 0, 0}, {26, 26, 0}));
   out_.TipsTxt = Label("TipsTxt", tip, "", 17, Mid(10, 0, 1180, 54), {0.86f, 0.89f, 0.96f, 1});
+  out_.TipsTxt->bestFit = true;
 }
 
 void Builder::ExitPopup(Transform* canvas) {

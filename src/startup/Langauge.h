@@ -96,6 +96,15 @@ class Langauge : public Component {
   Text* FlashText = nullptr;
   Text* LikedCar2 = nullptr;
   Text* Buy2 = nullptr;
+  // The results rows' labels, the showcase's play button, the end-of-trial prompt's buttons and
+  // the checkpoint panel's home button.
+  Text* TimeLC = nullptr;
+  Text* CoinLC = nullptr;
+  Text* BonusLC = nullptr;
+  Text* PlayLC = nullptr;
+  Text* NoThanksLC = nullptr;
+  Text* OkLC = nullptr;
+  Text* HomeCP = nullptr;
 
   // How much smaller the level map's five long labels are drawn in Vietnamese.
   static constexpr int kVietnameseLevelMapShrink = 5;

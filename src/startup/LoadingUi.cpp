@@ -135,6 +135,7 @@ void Builder::Language(Transform* canvas) {
   out_.LANGUAGE = &screen->gameObject();
   const SelectLangaugeTexts& texts = SelectLangaugeTextsOf(t_.storedLanguage);
   out_.SelLangauge = Label("SelLangauge", screen, std::string(texts.heading), 46, Mid(0, 255, 1100, 70), kGold);
+  out_.SelLangauge->bestFit = true;
   // No widget of its own: the buttons and the pointer are placed in the screen's frame.
   Transform* grid = &e_.CreateObject("LanguageButtons", screen)->transform;
   constexpr float kColumnStep = 236, kRowStep = 104;
@@ -156,6 +157,7 @@ void Builder::Language(Transform* canvas) {
 
   out_.languageContinue = Btn("LanguageNext", screen, Mid(0, -250, 320, 76), kGreen);
   out_.NextLC = Label("NextLC", &out_.languageContinue->transform(), std::string(texts.nextLabel), 30, Stretch(8));
+  out_.NextLC->bestFit = true;
   Bind(out_.languageContinue, t_.loadingPage, "LoadingPage", "Run");
   out_.LANGUAGE->SetActive(false);
   order.push_back(out_.languageContinue);
@@ -196,6 +198,7 @@ void Builder::Page(Transform* canvas) {
   out_.Tip = &tip->gameObject();
   out_.Tip->transform.localScale = {0, 0, 0};
   out_.TipsTxt = Label("TipsTxt", &tip->transform(), "", 28, Mid(40, 0, 980, 110), kWhite);
+  out_.TipsTxt->bestFit = true;
   Image* ring = Img("Ring", page, "Ring", kGold, Mid(-470, -175, 104, 104));
   Img("RingStar", &ring->transform(), "Star", kGold, Mid(0, 0, 52, 52));
   out_.Ring = &ring->gameObject();

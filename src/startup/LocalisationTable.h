@@ -79,7 +79,10 @@ enum class Word : uint8_t {
 inline constexpr int kFixedWordCount = static_cast<int>(Word::LanguageName);
 
 // Every slot: its name (the localiser's field), its panel and its word. Used to declare the enum,
-// the names and the localiser's field map from one list.
+// the names and the localiser's field map from one list. The last seven are labels of the driving
+// scene's results, end-of-trial and checkpoint panels that show a word of the table without a
+// slot of their own in the game's first list; they have one here so that they follow the
+// language like the rest.
 #define SW_LOCALISATION_SLOTS(X)                \
   X(WatchVideo, Garage, WatchVideo)             \
   X(GiftReady, Garage, GiftReady)               \
@@ -150,7 +153,14 @@ inline constexpr int kFixedWordCount = static_cast<int>(Word::LanguageName);
   X(DayMode, InLevel, DayMode)                  \
   X(FlashText, InLevel, FlashText)              \
   X(LikedCar2, InLevel, LikedCar)               \
-  X(Buy2, InLevel, Buy)
+  X(Buy2, InLevel, Buy)                         \
+  X(TimeLC, InLevel, YourTime)                  \
+  X(CoinLC, InLevel, Coin)                      \
+  X(BonusLC, InLevel, Bonus)                    \
+  X(PlayLC, InLevel, Play)                      \
+  X(NoThanksLC, InLevel, NoThanks)              \
+  X(OkLC, InLevel, OK)                          \
+  X(HomeCP, InLevel, Home)
 
 enum class Slot : uint8_t {
 #define SW_SLOT_ENUM(name, scope, word) name,

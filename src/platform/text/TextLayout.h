@@ -2,6 +2,8 @@
 // its bitmap in the glyph atlas. The renderer draws every glyph whose page is not -1.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +19,9 @@ struct TextStyle {
   float boxWidth = 0, boxHeight = 0;
   bool wrap = false;     // break lines at spaces (and between CJK characters) to fit boxWidth
   std::string language;  // optional BCP 47 tag; "ja" picks Japanese forms of shared Han characters
+  // Shrink to fit: above 0, the text is laid out at the largest size from pixelSize down to this
+  // one at which all its lines fit the box, width and height; at this one when none does.
+  int minPixelSize = 0;
   bool operator==(const TextStyle&) const = default;
 };
 
@@ -30,6 +35,7 @@ struct PositionedGlyph {
   uint32_t glyph = 0;           // glyph index in that font
   uint32_t cluster = 0;         // byte offset in the text of the first character it draws
   bool missing = false;         // no font has the character: drawn as the box
+  bool rightToLeft = false;     // shaped in a right-to-left run
 };
 
 struct TextLine {
@@ -46,6 +52,23 @@ struct TextLayout {
   float width = 0, height = 0;  // of the text, not the box
   int missingGlyphs = 0;
   bool invalidUtf8 = false;  // some bytes were replaced by U+FFFD
+  int pixelSize = 0;         // the size it was laid out at (below the style's when shrunk to fit)
+  // How far down the box its drawn glyphs reach, from the top edge of their highest outline to
+  // the bottom of their lowest (0 and 0 when nothing is drawn); may lie outside the box.
+  float inkTop = 0, inkBottom = 0;
 };
+
+// How a Text widget is laid out in its box of `boxWidth` x `boxHeight` target pixels, at `scale`
+// target pixels per reference pixel: the one style the renderer and the tests use.
+inline TextStyle TextStyleFor(const Text& text, float boxWidth, float boxHeight, float scale) {
+  auto pixels = [scale](int size) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale))); };
+  TextStyle style;
+  style.pixelSize = pixels(text.fontSize);
+  style.alignment = text.alignment;
+  style.boxWidth = boxWidth;
+  style.boxHeight = boxHeight;
+  if (text.bestFit) style.minPixelSize = std::min(pixels(text.minFontSize), style.pixelSize);
+  return style;
+}
 
 }  // namespace sw

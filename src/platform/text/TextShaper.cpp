@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -55,6 +56,7 @@ struct LineGlyph {
   uint32_t index = 0;  // code point index within the text
   float penX = 0, xOffset = 0, yOffset = 0, advance = 0;
   bool missing = false;
+  bool rightToLeft = false;
 };
 
 struct ShapedLine {
@@ -130,6 +132,7 @@ size_t TextShaper::KeyHash::Hash(std::string_view text, const TextStyle& style) 
   mix(std::hash<float>{}(style.boxHeight));
   mix(style.wrap);
   mix(std::hash<std::string_view>{}(style.language));
+  mix(static_cast<size_t>(style.minPixelSize));
   return h;
 }
 
@@ -341,6 +344,7 @@ class LineShaper {
       g.penX = pen;
       g.advance = std::round(kBoxAdvance * pixelSize_);
       g.missing = true;
+      g.rightToLeft = rtl;
       out.glyphs.push_back(g);
       w.usedFonts[0] = true;
       pen += g.advance;
@@ -383,6 +387,7 @@ class LineShaper {
       g.xOffset = positions[k].x_offset / 64.0f;
       g.yOffset = positions[k].y_offset / 64.0f;
       g.advance = positions[k].x_advance / 64.0f;
+      g.rightToLeft = rtl;
       out.glyphs.push_back(g);
       pen += g.advance;
     }
@@ -441,7 +446,7 @@ void TextShaper::ShapeInto(std::string_view text, const TextStyle& style, TextLa
   layout.lines.clear();
   layout.width = layout.height = 0;
   layout.missingGlyphs = 0;
-  const int pixelSize = std::clamp(style.pixelSize, 1, kMaxPixelSize);
+  int pixelSize = std::clamp(style.pixelSize, 1, kMaxPixelSize);
   const hb_language_t language =
       style.language.empty() ? HB_LANGUAGE_INVALID : hb_language_from_string(style.language.c_str(), -1);
 
@@ -459,42 +464,113 @@ void TextShaper::ShapeInto(std::string_view text, const TextStyle& style, TextLa
   w.cps.resize(kept);
   w.offsets.resize(kept);
 
-  LineShaper shaper(fonts_, w.buffer, pixelSize, language);
-  w.lineCount = 0;
-  w.lineStarts.clear();
-  size_t paragraphStart = 0;
-  for (size_t i = 0; i <= w.cps.size(); ++i) {
-    if (i < w.cps.size() && w.cps[i] != '\n') continue;
-    const uint32_t* p = w.cps.data() + paragraphStart;
-    const size_t n = i - paragraphStart;
-    FriBidiParType direction = FRIBIDI_PAR_ON;
-    // Shaped into the next free line; when it has to be wrapped, its parts take its place.
-    ShapedLine& whole = w.NextLine();
-    shaper.Shape(w, p, n, direction, whole);
-    if (!style.wrap || style.boxWidth <= 0 || whole.width <= style.boxWidth) {
-      ++w.lineCount;
-      w.lineStarts.push_back(paragraphStart);
-    } else {
-      w.advances.assign(n, 0);
-      for (const auto& g : whole.glyphs) w.advances[g.index] += g.advance;
-      w.ranges.clear();
-      WrapParagraph(w.cps.data(), paragraphStart, i, w.advances, style.boxWidth, w.ranges);
-      for (auto [a, b] : w.ranges) {
-        FriBidiParType partDirection = direction;  // every line keeps its paragraph's direction
-        shaper.Shape(w, w.cps.data() + a, b - a, partDirection, w.NextLine());
-        ++w.lineCount;
-        w.lineStarts.push_back(a);
-      }
-    }
-    paragraphStart = i + 1;
-  }
-
-  const auto lines = std::span(w.lines).first(w.lineCount);
-  float totalHeight = 0;
-  for (const auto& l : lines) totalHeight += std::round(l.metrics.ascent + l.metrics.descent + l.metrics.lineGap);
+  // The text's lines shaped at one size into the work's lines, and the size of what they take.
+  float width = 0, totalHeight = 0;
+  int shapedSize = 0;
   const int align = static_cast<int>(style.alignment);
   const float hFactor = (align % 3) * 0.5f;
   const float vFactor = (align / 3) * 0.5f;
+  auto shapeAt = [&](int size) {
+    LineShaper shaper(fonts_, w.buffer, size, language);
+    w.lineCount = 0;
+    w.lineStarts.clear();
+    size_t paragraphStart = 0;
+    for (size_t i = 0; i <= w.cps.size(); ++i) {
+      if (i < w.cps.size() && w.cps[i] != '\n') continue;
+      const uint32_t* p = w.cps.data() + paragraphStart;
+      const size_t n = i - paragraphStart;
+      FriBidiParType direction = FRIBIDI_PAR_ON;
+      // Shaped into the next free line; when it has to be wrapped, its parts take its place.
+      ShapedLine& whole = w.NextLine();
+      shaper.Shape(w, p, n, direction, whole);
+      if (!style.wrap || style.boxWidth <= 0 || whole.width <= style.boxWidth) {
+        ++w.lineCount;
+        w.lineStarts.push_back(paragraphStart);
+      } else {
+        w.advances.assign(n, 0);
+        for (const auto& g : whole.glyphs) w.advances[g.index] += g.advance;
+        w.ranges.clear();
+        WrapParagraph(w.cps.data(), paragraphStart, i, w.advances, style.boxWidth, w.ranges);
+        for (auto [a, b] : w.ranges) {
+          FriBidiParType partDirection = direction;  // every line keeps its paragraph's direction
+          shaper.Shape(w, w.cps.data() + a, b - a, partDirection, w.NextLine());
+          ++w.lineCount;
+          w.lineStarts.push_back(a);
+        }
+      }
+      paragraphStart = i + 1;
+    }
+    width = totalHeight = 0;
+    for (const auto& l : std::span(w.lines).first(w.lineCount)) {
+      width = std::max(width, l.width);
+      totalHeight += std::round(l.metrics.ascent + l.metrics.descent + l.metrics.lineGap);
+    }
+    shapedSize = size;
+  };
+  // Whether the lines shaped last fit the box: as wide as their advances, and as high as what
+  // their glyphs draw where the alignment puts them. Line boxes are not the measure: Arabic
+  // script's are twice as tall as its letters, and a title would shrink to half its size for
+  // room nothing is drawn in. Within half a pixel: the pen adds up fractions of pixels.
+  float highest = 0, lowest = 0, inkHeight = 0;  // the ink's top and bottom in the box, as last measured
+  auto fits = [&] {
+    float top = std::round((style.boxHeight - totalHeight) * vFactor);
+    highest = std::numeric_limits<float>::max();
+    lowest = std::numeric_limits<float>::lowest();
+    for (const auto& l : std::span(w.lines).first(w.lineCount)) {
+      const float lineHeight = std::round(l.metrics.ascent + l.metrics.descent + l.metrics.lineGap);
+      const float baseline = top + std::round(l.metrics.ascent);
+      for (const LineGlyph& g : l.glyphs) {
+        float inkTop = top, inkBottom = top + lineHeight;  // a box: its whole line
+        if (!g.missing) {
+          hb_glyph_extents_t ext{};
+          if (!hb_font_get_glyph_extents(fonts_.face(g.font).HbFont(shapedSize), g.glyph, &ext) || ext.height == 0)
+            continue;  // nothing drawn (a space)
+          inkTop = baseline - std::round(g.yOffset) - static_cast<float>(ext.y_bearing) / 64.0f;
+          inkBottom = inkTop - static_cast<float>(ext.height) / 64.0f;
+        }
+        highest = std::min(highest, inkTop);
+        lowest = std::max(lowest, inkBottom);
+      }
+      top += lineHeight;
+    }
+    if (lowest < highest) highest = lowest = 0;  // nothing drawn
+    inkHeight = lowest - highest;
+    return width <= style.boxWidth + 0.5f && (inkHeight == 0 || (highest >= -0.5f && lowest <= style.boxHeight + 0.5f));
+  };
+
+  shapeAt(pixelSize);
+  const bool fitsAsItIs = fits();
+  if (style.minPixelSize > 0 && style.boxWidth > 0 && style.boxHeight > 0 && !fitsAsItIs) {
+    // Shaped text grows about in proportion to its size: start at the proportional guess, then
+    // step to the largest size that fits. Measuring needs no glyph bitmaps, so the sizes tried
+    // leave nothing in the atlas.
+    const int largest = pixelSize, smallest = std::clamp(style.minPixelSize, 1, largest);
+    const float ratio = std::min(width > 0 ? style.boxWidth / width : 1.0f,
+                                 inkHeight > 0 ? style.boxHeight / inkHeight : 1.0f);
+    int size = std::clamp(static_cast<int>(std::floor(static_cast<float>(largest) * ratio)), smallest,
+                          std::max(smallest, largest - 1));
+    shapeAt(size);
+    if (fits()) {
+      while (size + 1 < largest) {
+        shapeAt(size + 1);
+        if (!fits()) break;
+        ++size;
+      }
+    } else {
+      while (size > smallest) {
+        shapeAt(--size);
+        if (fits()) break;
+      }
+    }
+    if (shapedSize != size) shapeAt(size);
+    fits();
+    pixelSize = size;
+  }
+  layout.pixelSize = pixelSize;
+  layout.inkTop = highest;
+  layout.inkBottom = lowest;
+
+  const auto lines = std::span(w.lines).first(w.lineCount);
   float top = std::round((style.boxHeight - totalHeight) * vFactor);
   size_t glyphCount = 0;
   for (const auto& l : lines) glyphCount += l.glyphs.size();
@@ -527,6 +603,7 @@ void TextShaper::ShapeInto(std::string_view text, const TextStyle& style, TextLa
       pg.glyph = g.missing ? 0 : g.glyph;
       pg.cluster = w.offsets[w.lineStarts[li] + g.index];
       pg.missing = g.missing;
+      pg.rightToLeft = g.rightToLeft;
       layout.missingGlyphs += g.missing ? 1 : 0;
       layout.glyphs.push_back(pg);
     }

@@ -31,6 +31,11 @@ class Text : public Component {
   Color color;
   TextAlign alignment = TextAlign::MiddleCenter;
   RectLayout rect;
+  // Shrink to fit: drawn at the largest size from fontSize down to minFontSize at which every
+  // line fits the rect, width and height (a translation longer than the word it replaces stays
+  // on its button). Off, the text is drawn at fontSize whatever its length.
+  bool bestFit = false;
+  int minFontSize = 10;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -59,6 +59,29 @@ TEST(UiRender, ATextDrawsInsideItsRectAndNowhereElse) {
   EXPECT_EQ(outside, 0);
 }
 
+// A translation wider than its rect at its size: drawn at it, it spills over; with best fit it
+// is drawn smaller, inside.
+TEST(UiRender, ABestFitTextShrinksIntoItsRect) {
+  SW_RENDERER_OR_SKIP(renderer, kW, kH);
+  for (bool bestFit : {false, true}) {
+    SCOPED_TRACE(bestFit);
+    UiScene s;
+    Text* text = s.Add<Text>("Label", 300, 60);
+    text->text = "VEUILLEZ D'ABORD ACHETER LA VOITURE";
+    text->fontSize = 40;
+    text->bestFit = bestFit;
+    Image img = s.Render(*renderer);
+    const PixelRect r = RectOf(text->rect);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        if (Lit(img.At(x, y))) ++(Inside(r, x, y, 0.5f) ? inside : outside);
+    EXPECT_GT(inside, 200);
+    if (bestFit) EXPECT_EQ(outside, 0);
+    else EXPECT_GT(outside, 200);
+  }
+}
+
 TEST(UiRender, AnArabicTextsFirstWordLandsOnTheRight) {
   SW_RENDERER_OR_SKIP(renderer, kW, kH);
   UiScene s;
@@ -216,6 +239,10 @@ TEST(UiRender, AnInterfaceFrameInSteadyStateAllocatesNothing) {
   SW_RENDERER_OR_SKIP(renderer, kW, kH);
   UiScene s;
   s.Add<Text>("Label", 600, 100)->text = "Дорога открыта — الطريق مفتوح";
+  Text* fitted = s.Add<Text>("Fitted", 120, 40);  // shrunk to fit: a lookup too, once laid out
+  fitted->text = "VEUILLEZ D'ABORD ACHETER LA VOITURE";
+  fitted->bestFit = true;
+  fitted->rect.anchoredPosition = {-300, 200, 0};
   ::sw::Image* pie = s.Add<::sw::Image>("Timer", 100, 100);
   pie->filled = true;
   pie->fillMethod = FillMethod::Radial360;

@@ -50,12 +50,17 @@ TEST_F(TextTest, ChangingShortTextsAllocateNothingAfterWarmUp) {
   style.boxHeight = 40;
   TextStyle label = style;
   label.alignment = TextAlign::MiddleLeft;
+  // A label shrunk to fit its box is a lookup too once laid out.
+  TextStyle fitted = style;
+  fitted.boxWidth = 60;
+  fitted.minPixelSize = 8;
   // Warm-up: the digits' bitmaps and the shaper's buffers; then texts enough to fill the cache
   // and turn it over twice.
   int frame = 0;
   for (; frame < 20; ++frame) {
     shaper.Layout(Clock(frame), style);
     shaper.Layout("LAP 1/3", label);
+    shaper.Layout("BEST LAP", fitted);
   }
   long allocations = 0;
   std::vector<std::string> texts;
@@ -66,7 +71,9 @@ TEST_F(TextTest, ChangingShortTextsAllocateNothingAfterWarmUp) {
     const long at = test::AllocationCount();
     const auto clock = shaper.Layout(text, style);
     const auto lap = shaper.Layout("LAP 1/3", label);
+    const auto best = shaper.Layout("BEST LAP", fitted);
     allocations += test::AllocationCount() - at;
+    ASSERT_LT(best->pixelSize, fitted.pixelSize);
     ASSERT_EQ(clock->glyphs.size(), text.size());
     ASSERT_EQ(lap->glyphs.size(), 7u);
   }

@@ -61,7 +61,9 @@ TEST_F(TextTest, ArabicRunsRightToLeft) {
                                      return a.penX < b.penX;
                                    })->penX) << word;
     for (size_t i = 1; i < glyphs.size(); ++i) EXPECT_LT(glyphs[i].penX, glyphs[i - 1].penX) << word;
+    for (const auto& g : glyphs) EXPECT_TRUE(g.rightToLeft) << word;
   }
+  for (const auto& g : Shape("ENGLISH").glyphs) EXPECT_FALSE(g.rightToLeft);
 }
 
 TEST_F(TextTest, ArabicLettersTakeJoinedForms) {
@@ -352,6 +354,80 @@ TEST_F(TextTest, CacheStaysBoundedAndKeepsTextsDrawnEveryFrame) {
     shaper.Layout("00:" + std::to_string(frame), style);  // a clock that changes every frame
     EXPECT_EQ(shaper.Layout("PAUSE", style), hud) << frame;
     ASSERT_LE(shaper.cachedLayouts(), TextShaper::kCacheCapacity);
+  }
+}
+
+}  // namespace
+}  // namespace sw
+
+namespace sw {
+namespace {
+
+// Shrink to fit: the largest size from the style's down to its smallest at which every line fits
+// the box; the smallest when none does; the style's own when it already fits. Found in a few
+// shapings, and kept like any layout.
+TEST_F(TextTest, ShrinkToFitTakesTheLargestSizeThatFitsTheBox) {
+  struct Case {
+    const char* what;
+    std::string_view text;
+    int size, smallest;
+    float w, h;
+    bool wrap;
+    int expected;  // 0: found by measuring; else the size it must take
+  };
+  const Case cases[] = {
+      {"fits already", "PLAY", 40, 10, 300, 80, false, 40},
+      {"too wide", "LEVEL COMPLETE", 60, 10, 200, 80, false, 0},
+      {"two lines too tall", "WATCH VIDEO\nEARN COINS", 40, 10, 400, 60, false, 0},
+      {"right to left", "هل أعجبتك السيارة الجديدة؟", 36, 10, 220, 60, false, 0},
+      {"Devanagari", "कृपया पहले कार खरीदें", 30, 8, 160, 40, false, 0},
+      {"nothing fits", "PLEASE TURN ON THE HEADLIGHTS FOR CLEAR VIEW", 30, 14, 60, 20, false, 14},
+      {"wrapped lines", "ROADS CAN BE TRICKY AT HIGHER LEVELS. DON'T DRIVE TOO FAST.", 40, 10, 300, 90, true, 0},
+  };
+  auto measured = [&](const Case& c, int size) {
+    TextStyle style;
+    style.pixelSize = size;
+    style.boxWidth = c.w;
+    style.boxHeight = c.h;
+    style.wrap = c.wrap;
+    const TextLayout layout = shaper.Shape(c.text, style);
+    return layout.width <= c.w + 0.5f && layout.inkTop >= -0.5f && layout.inkBottom <= c.h + 0.5f;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextStyle style;
+    style.pixelSize = c.size;
+    style.minPixelSize = c.smallest;
+    style.boxWidth = c.w;
+    style.boxHeight = c.h;
+    style.wrap = c.wrap;
+    const auto fitted = shaper.Layout(c.text, style);
+    if (c.expected) EXPECT_EQ(fitted->pixelSize, c.expected);
+    if (c.expected != c.smallest) {
+      EXPECT_LE(fitted->width, c.w + 0.5f);
+      EXPECT_GE(fitted->inkTop, -0.5f);
+      EXPECT_LE(fitted->inkBottom, c.h + 0.5f);
+      EXPECT_TRUE(measured(c, fitted->pixelSize));
+      // What is drawn lies where the outlines say, to a pixel of rasterising.
+      for (const PositionedGlyph& g : fitted->glyphs) {
+        if (g.page < 0) continue;
+        EXPECT_GE(g.y, fitted->inkTop - 1.5f);
+        EXPECT_LE(g.y + g.h, fitted->inkBottom + 1.5f);
+      }
+    }
+    if (fitted->pixelSize < c.size) {
+      EXPECT_FALSE(measured(c, fitted->pixelSize + 1)) << "size " << fitted->pixelSize + 1 << " fits too";
+      EXPECT_FALSE(measured(c, c.size));
+    }
+    EXPECT_EQ(fitted->missingGlyphs, 0);
+    // The same as shaping at the size found, and kept.
+    TextStyle plain = style;
+    plain.minPixelSize = 0;
+    plain.pixelSize = fitted->pixelSize;
+    const TextLayout direct = shaper.Shape(c.text, plain);
+    EXPECT_EQ(fitted->width, direct.width);
+    EXPECT_EQ(fitted->glyphs.size(), direct.glyphs.size());
+    EXPECT_EQ(shaper.Layout(c.text, style), fitted);
   }
 }
 

@@ -373,12 +373,7 @@ struct UiPass::Impl {
       atlas = std::make_unique<GlyphAtlas>(*fonts);
       shaper = std::make_unique<TextShaper>(*fonts, *atlas);
     }
-    TextStyle style;
-    style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * item.scale)));
-    style.alignment = text.alignment;
-    style.boxWidth = r.w;
-    style.boxHeight = r.h;
-    const auto layout = shaper->Layout(text.text, style);
+    const auto layout = shaper->Layout(text.text, TextStyleFor(text, r.w, r.h, item.scale));
     const float inv = 1.0f / static_cast<float>(atlas->pageSize());
     const Turn turn = Turn::About(item.pivotX, item.pivotY, item.rotation);
     // Upright, on whole pixels, so each texel of the coverage lands on one pixel and the text
