@@ -432,7 +432,7 @@ void Builder::Results(Transform* canvas) {
   }
 
   // Home, retry, next (the main one) and the tripled reward with its glow.
-  Button* home = IconBtn("Home", main, Mid(-330, -220, 80, 76), kRed, "Cross");
+  Button* home = IconBtn("Home", main, Mid(-330, -220, 80, 76), kRed, "Home");
   Button* retry = SlotBtn("RetryComp", main, Mid(-170, -220, 200, 76), kBlue, Slot::RetryLC);
   Button* next = SlotBtn("NextComp", main, Mid(50, -220, 200, 76), kGreen, Slot::NextLC, 32);
   Img("NextIcon", &next->transform(), "ArrowRight", kWhite, At(kRightMiddle, {-10, 0, 0}, {36, 36, 0}));
