@@ -1,6 +1,7 @@
 #include "level/CheckCollider.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "content/VehicleCatalogue.h"
@@ -65,6 +66,13 @@ int32_t VehicleIn(int32_t vehicle, size_t count) {
 // Counts of this attempt (coins, target, bonus, earnings) are never below 0; a damaged save's
 // negative one counts as 0.
 int32_t Tally(int32_t stored) { return std::max(stored, 0); }
+
+// The attempt's coins as the counter shows and counts them: it stops at the target plus one, so
+// a damaged save's count past that (or below 0) is held there.
+int32_t Collected(const SaveStore& store) {
+  return std::clamp(store.GetInt(keys::CoinsCollected), 0,
+                    SaturatingSum(Tally(store.GetInt(keys::CoinsToBeCollected)), 1));
+}
 
 // One row of the results' pop and count-up: a badge grows to 1.5 with a spring and settles back
 // to 1 in a straight line.
@@ -134,7 +142,7 @@ void CheckCollider::WriteCoinCounter() const {
   UIData* hud = UIData::instance;
   if (!hud || !hud->Coins) return;
   const SaveStore& store = engine().store();
-  hud->Coins->text = std::to_string(Tally(store.GetInt(keys::CoinsCollected))) + "/" +
+  hud->Coins->text = std::to_string(Collected(store)) + "/" +
                      std::to_string(Tally(store.GetInt(keys::CoinsToBeCollected)));
 }
 
@@ -206,9 +214,9 @@ void CheckCollider::CollectCoin(GameObject& coin) {
   SaveStore& store = engine().store();
   LevelCoins = SaturatingSum(LevelCoins, 10);
   AddToCoinBalance(store, 10);
-  // The counter stops at the target plus one; the coins' value keeps counting. A negative count
-  // starts again from 0, and one at the 32-bit limit stays there.
-  const int32_t collected = Tally(store.GetInt(keys::CoinsCollected));
+  // The counter stops at the target plus one; the coins' value keeps counting. A count outside
+  // 0 to that is counted on from where it is held (a target at the 32-bit limit stays there).
+  const int32_t collected = Collected(store);
   if (collected <= store.GetInt(keys::CoinsToBeCollected))
     store.SetInt(keys::CoinsCollected, SaturatingSum(collected, 1));
   UIData* hud = UIData::instance;
@@ -320,7 +328,7 @@ void CheckCollider::DelayComplete() {
   const EaseType quad = EaseType::EaseOutQuad;
   Pop(TimeImg, 1.2f);
   Pop(CoinImg, 1.5f);
-  Tween::ValueTo(self, {{"from", 0}, {"to", Tally(store.GetInt(keys::CoinsCollected))}, {"time", 0.2f},
+  Tween::ValueTo(self, {{"from", 0}, {"to", Collected(store)}, {"time", 0.2f},
                         {"onupdatetarget", &self}, {"onstart", "CoinStartSound"}, {"onupdate", "Coin"},
                         {"delay", 1.8f}, {"easetype", quad}});
   Pop(MedalImg, 2.0f);
@@ -389,7 +397,12 @@ void CheckCollider::Medals(int n) { SetText(Bonus, std::to_string(n)); }
 
 // Scaled by the rewards already paid, so a doubled reward taken while the total still counts up
 // is not overwritten by the count.
-void CheckCollider::TotalC(int n) { SetText(TotalEarned, std::to_string(static_cast<int64_t>(n) * (1 + rewards_))); }
+void CheckCollider::TotalC(int n) { SetText(TotalEarned, std::to_string(PaidInAll(n))); }
+
+// Held at the balance's limit, which no payment takes it past.
+int32_t CheckCollider::PaidInAll(int32_t earned) const {
+  return static_cast<int32_t>(std::min<int64_t>(int64_t{earned} * (1 + rewards_), std::numeric_limits<int32_t>::max()));
+}
 
 void CheckCollider::CoinStopSound() {
   if (UIData* hud = UIData::instance)
@@ -422,7 +435,7 @@ void CheckCollider::RewardSuccess() {
   const int32_t earned = Tally(store.GetInt(keys::TotalEarned));  // a negative one pays nothing
   AddToCoinBalance(store, earned);
   ++rewards_;
-  SetText(TotalEarned, std::to_string(static_cast<int64_t>(earned) * (1 + rewards_)));
+  SetText(TotalEarned, std::to_string(PaidInAll(earned)));
   SetShown(ImageParicle2X, true);
   Invoke("OffGlowImg", kGlowSeconds);
 }
