@@ -5,20 +5,28 @@
 // show a number no player could have, or store back anything but that value or one in range.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/Game.h"
 #include "core/GameEnums.h"
 #include "core/SaveKeys.h"
 #include "core/SceneNames.h"
@@ -200,6 +208,7 @@ std::vector<Row> Rows() {
       {keys::CarColorComponent(1, 1, 'R'), kGarageBuy | kLevelCoins, 0, 1, false, false,
        {{keys::CarColorBought(1, 1, 1), 1}}, true},
       {keys::Star(0), kMap, 0, 1, false, false, {}, true},
+      {"Volume", kGarageSettings | kMap | kLevelSettings, 0, 1, false, false, {}, true},
   };
   for (int c = 1; c <= 3; ++c)
     rows.push_back({"GameEnums " + std::to_string(c), garage | kTrialNo | kLevelCoins, 1, c == 1 ? 15 : 10, false,
@@ -554,6 +563,104 @@ INSTANTIATE_TEST_SUITE_P(Keys, StoredLimitsTest, ::testing::ValuesIn(Rows()),
                            for (char ch : info.param.key + info.param.tag)
                              if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
                            return name;
+                         });
+
+// ---- the whole program on a save where every one of them is at the same limit
+
+class WholeSaveAtALimitTest : public ::testing::TestWithParam<int32_t> {};
+
+// From the launch through the loading page, the garage (a browse, a purchase, the gift, Play),
+// the map and into the level, its results and the next level, then home: the program's own
+// console, on a save file written beforehand, as a damaged disk would leave it.
+TEST_P(WholeSaveAtALimitTest, TheProgramPlaysFromLaunchToTheNextLevelAndHome) {
+  namespace fs = std::filesystem;
+  const int32_t limit = GetParam();
+  const fs::path dir = fs::temp_directory_path() /
+                       ("stuntway-limits-" + std::to_string(::getpid()) + "-" + std::to_string(limit));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string save = (dir / "save.db").string();
+  {
+    StoreOpenReport report;
+    std::string error;
+    auto store = SaveStore::Open(save, report, error);
+    ASSERT_TRUE(store) << error;
+    for (const Row& row : Rows()) {
+      if (CategoryOf(row)) continue;
+      if (row.isFloat) store->SetFloat(row.key, std::numeric_limits<float>::quiet_NaN());
+      else store->SetInt(row.key, limit);
+    }
+    ASSERT_TRUE(store->Commit(&error)) << error;
+  }
+  const fs::path script = dir / "run.script";
+  std::ofstream(script) << "run 10\n"
+                           "expect scene Upgrade\n"
+                           "call CarSelection.ButtonClick \"Next\"\n"
+                           "call CarSelection.ButtonClick \"Buy\"\n"
+                           "call CarSelection.ButtonClick \"Prev\"\n"
+                           "call CarSelection.GiftBoxBtn \"ClickOnGift\"\n"
+                           "call CarSelection.ButtonClick \"Play\"\n"
+                           "run 0.5\n"
+                           "expect scene LevelSelection\n"
+                           "press PlayBtn\n"
+                           "run 4.5\n"
+                           "expect scene InGame\n"
+                           "call CheckCollider.DelayComplete\n"
+                           "run 5\n"
+                           "press GET3XCoins\n"
+                           "call CheckCollider.NextComp\n"  // shown unless the last level was played
+                           "run 1\n"
+                           "expect scene InGame\n"
+                           "press PauseBtn\n"
+                           "press HomePause\n"
+                           "run 1\n"
+                           "expect scene Upgrade\n";
+  std::string error;
+  auto options = ParseCommandLine({"--headless", "--save", save, "--seed", "3", "--clock", "2024-05-17T14:03:09+02:00",
+                                   "--script", script.string()},
+                                  error);
+  ASSERT_TRUE(options) << error;
+  char* buf = nullptr;
+  size_t len = 0;
+  std::FILE* out = open_memstream(&buf, &len);
+  std::FILE* err = std::fopen("/dev/null", "w");
+  const int status = RunGame(*options, out, err);
+  std::fclose(out);
+  std::fclose(err);
+  const std::string lines(buf, len);
+  std::free(buf);
+  fs::remove_all(dir);
+  EXPECT_EQ(status, 0) << lines;
+  // Every number the program stored under one of the rows' keys is the limit it found there or
+  // one within the key's range (the console reports each write).
+  const std::vector<Row> rows = Rows();
+  std::istringstream stream(lines);
+  int writes = 0;
+  for (std::string line; std::getline(stream, line);) {
+    const std::string head = R"({"event":"store","key":")";
+    if (line.rfind(head, 0) != 0) continue;
+    const size_t keyEnd = line.find('"', head.size());
+    const std::string key = line.substr(head.size(), keyEnd - head.size());
+    const std::string intValue = R"(","type":"int","value":)";
+    if (line.compare(keyEnd, intValue.size(), intValue) != 0) continue;
+    const long long value = std::atoll(line.c_str() + keyEnd + intValue.size());
+    for (const Row& row : rows)
+      if (row.key == key && !row.isFloat) {
+        ++writes;
+        EXPECT_TRUE(value == limit || (value >= row.low && value <= HighOf(row))) << line;
+      }
+  }
+  EXPECT_GT(writes, 10);
+  // No number reached a key builder outside the save format.
+  for (const char* said : {"in a save key", "share a save key", "category 3 is used"})
+    EXPECT_EQ(lines.find(said), std::string::npos) << said << "\n" << lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, WholeSaveAtALimitTest, ::testing::Values(kMax, kMin, -1),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                           return info.param == kMax ? std::string("Highest")
+                                  : info.param == kMin ? std::string("Lowest")
+                                                       : std::string("MinusOne");
                          });
 
 }  // namespace
