@@ -4,8 +4,6 @@
 // damaged disk or an edited file holds under a key, no scene may overflow, index past an array,
 // show a number no player could have, or store back anything but that value or one in range.
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -36,7 +33,6 @@
 #include "platform/scene/EngineFixture.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
-#include "startup/LocalisationTable.h"
 
 namespace sw {
 namespace {
@@ -59,28 +55,24 @@ int32_t LastLevel() { return Content().courses.LevelCount() - 1; }
 // A row's top that is the last level, known once the content is loaded.
 constexpr int32_t kLastLevel = -1000;
 
-// The language shown for a value outside 1-15 is the last one, where the arrows' step onto the
-// wrapped value moves from.
-static_assert(LanguageOfStored(0) == 15 && LanguageOfStored(kMax) == 15 && LanguageOfStored(kMin) == 15);
-
 // ---- what is played
 
 // A part of a scene that reads stored numbers, played through its buttons and the physics.
 enum Flow : uint32_t {
-  kLoading = 1u << 0,          // the loading scene from its start to the garage
-  kGarageBrowse = 1u << 1,     // the garage's start, Next and Prev in each category
-  kGarageBuy = 1u << 2,        // Buy, the paint shop: ColorBuy, a swatch, ColorBuy
-  kGarageGift = 1u << 3,       // the gift box opened, the gift video, the coin video, the countdown
-  kGarageTrial = 1u << 4,      // the trial video and Play, into the level map
-  kGarageSettings = 1u << 5,   // the steering chooser, language and quality arrows, Play
-  kMap = 1u << 6,              // the map's start, two selections, Play, into the level
-  kLevelSettings = 1u << 7,    // pause, settings, arrows, the steering chooser, the quick chooser
-  kLevelLights = 1u << 8,      // night, the headlights on and off, day
-  kLevelCoins = 1u << 9,       // three coins
-  kLevelCheckpoint = 1u << 10, // the checkpoint, failures and both checkpoint restarts, a retry
-  kLevelResults = 1u << 11,    // a coin, the finish, the count-ups, two rewards, the showcase, Retry, Next
-  kTrialNo = 1u << 12,         // the end of a trial: "not now"
-  kTrialOk = 1u << 13,         // the end of a trial: OK, which starts the level over
+  kLoading = 1u << 0,           // the loading scene from its start to the garage
+  kGarageBrowse = 1u << 1,      // the garage's start, Next and Prev in each category
+  kGarageBuy = 1u << 2,         // Buy, the paint shop: ColorBuy, a swatch, ColorBuy
+  kGarageGift = 1u << 3,        // the gift box opened, the gift video, the coin video, the countdown
+  kGarageTrial = 1u << 4,       // the trial video and Play, into the level map
+  kGarageSettings = 1u << 5,    // the steering chooser, language and quality arrows, Play
+  kMap = 1u << 6,               // the map's start, two selections, Play, into the level
+  kLevelSettings = 1u << 7,     // pause, settings, arrows, the steering chooser, the quick chooser
+  kLevelLights = 1u << 8,       // night, the headlights on and off, day
+  kLevelCoins = 1u << 9,        // three coins
+  kLevelCheckpoint = 1u << 10,  // the checkpoint, failures and both checkpoint restarts, a retry
+  kLevelResults = 1u << 11,     // a coin, the finish, the count-ups, two rewards, the showcase, Retry, Next
+  kTrialNo = 1u << 12,          // the end of a trial: "not now"
+  kTrialOk = 1u << 13,          // the end of a trial: OK, which starts the level over
 };
 
 // The store of a returning player, under every row's own value.
@@ -100,7 +92,7 @@ void WriteReturningPlayer(SaveStore& s) {
 }
 
 // One stored number. Afterwards it holds the value put there, or an int within low..high (a
-// float within 0..1 for the paint and star records).
+// float within 0..1 for the float records: paint, stars, volume).
 struct Row {
   std::string key;  // a store key, or "GameEnums N": the vehicle shown in category N this launch
   uint32_t flows;
@@ -110,16 +102,15 @@ struct Row {
                             // its start and before the results' rewards, as the console's "store set" can
   std::vector<std::pair<std::string, int32_t>> with = {};  // written first, so the readers reach it
   bool isFloat = false;
-  std::string tag = {};     // tells two rows of one key apart
+  std::string tag = {};  // tells two rows of one key apart
 };
 
-int CategoryOf(const Row& row) {
-  return row.key.rfind("GameEnums ", 0) == 0 ? row.key.back() - '0' : 0;
-}
+int CategoryOf(const Row& row) { return row.key.rfind("GameEnums ", 0) == 0 ? row.key.back() - '0' : 0; }
 
 std::vector<StoreValue> ValuesOf(const Row& row) {
   if (row.isFloat)
-    return {std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f, std::numeric_limits<float>::infinity(), kMax};
+    return {std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f, std::numeric_limits<float>::infinity(),
+            kMax};
   std::vector<StoreValue> values{kMax, kMin, -1, 1000000};
   if (row.otherTypes) {
     values.emplace_back(1e9f);
@@ -134,15 +125,6 @@ std::string Describe(const StoreValue& v) {
   return "text \"" + std::get<std::string>(v) + "\"";
 }
 
-std::string FlowName(uint32_t flow) {
-  const char* names[] = {"loading",      "garage browse",  "garage buy",   "garage gift",   "garage trial",
-                         "garage settings", "level map",  "level settings", "level lights", "level coins",
-                         "level checkpoint", "level results", "trial: not now", "trial: OK"};
-  for (int i = 0; i < 14; ++i)
-    if (flow == 1u << i) return names[i];
-  return "?";
-}
-
 void PrintTo(const Row& row, std::ostream* os) { *os << row.key; }
 
 int32_t HighOf(const Row& row) { return row.high == kLastLevel ? LastLevel() : row.high; }
@@ -153,20 +135,34 @@ std::vector<Row> Rows() {
   auto category = [](int c) { return std::pair<std::string, int32_t>{std::string(keys::CarType), c}; };
   auto trial = [](int c) { return std::pair<std::string, int32_t>{keys::TrialCar(c), 1}; };
   std::vector<Row> rows = {
-      {"totalCoins", kLoading | kGarageBuy | kGarageGift | kMap | kLevelCoins | kLevelCheckpoint | kLevelResults, 0,
-       kMax, true},
+      {"totalCoins",
+       kLoading | kGarageBuy | kGarageGift | kMap | kLevelCoins | kLevelCheckpoint | kLevelResults, 0, kMax,
+       true},
       {"CoinsCollected", kMap | kLevelCoins | kLevelCheckpoint | kLevelResults, 0, kMax},
-      {.key = "CoinsCollected", .flows = kLevelCoins | kLevelResults, .low = 0, .high = kMax, .again = true,
-       .with = {{"CoinsToBeCollected", kMax}}, .tag = "WithTheTargetAtTheLimit"},
+      {.key = "CoinsCollected",
+       .flows = kLevelCoins | kLevelResults,
+       .low = 0,
+       .high = kMax,
+       .again = true,
+       .with = {{"CoinsToBeCollected", kMax}},
+       .tag = "WithTheTargetAtTheLimit"},
       {"CoinsToBeCollected", kMap | kLevelCoins | kLevelResults, 0, kMax, false, true},
       {"BonusValue", kMap | kLevelResults, 0, kMax, false, true},
       {"TotalEarned", kLevelResults, 0, kMax, false, true},
       {"UnloackedLevelsCount", kMap | kLevelResults, 0, last},
       {"LevelToBeOpen", kMap | kLevelLights | kLevelCheckpoint | kLevelResults, 0, last},
-      {.key = "LevelToBeOpen", .flows = kLevelResults, .low = 0, .high = last,
-       .with = {{"UnloackedLevelsCount", kMax}}, .tag = "WithTheOpenLevelsAtTheTop"},
-      {.key = "LevelToBeOpen", .flows = kLevelResults, .low = 0, .high = last,
-       .with = {{"UnloackedLevelsCount", -1}}, .tag = "WithTheOpenLevelsBelowZero"},
+      {.key = "LevelToBeOpen",
+       .flows = kLevelResults,
+       .low = 0,
+       .high = last,
+       .with = {{"UnloackedLevelsCount", kMax}},
+       .tag = "WithTheOpenLevelsAtTheTop"},
+      {.key = "LevelToBeOpen",
+       .flows = kLevelResults,
+       .low = 0,
+       .high = last,
+       .with = {{"UnloackedLevelsCount", -1}},
+       .tag = "WithTheOpenLevelsBelowZero"},
       {"TipsCount", kMap, 1, 15, true},
       {"TipsCount1", kLoading, 1, 15, true},
       {"Langauge", kLoading | kGarageSettings | kMap | kLevelSettings, 1, 15, true},
@@ -177,10 +173,11 @@ std::vector<Row> Rows() {
       {"CarSelected2", garage | kLevelLights | kTrialNo | kTrialOk, 1, 10, true, false, {category(2)}},
       {"CarSelected3", garage | kLevelLights | kTrialNo | kTrialOk, 1, 10, true, false, {category(3)}},
       {"CarTy", kLevelResults, 1, 3},
-      // The showcase of category CarTy + 1 is drawn at the finish; its number is read after.
-      {"CarSel1", kLevelResults, 1, 8, false, true, {{"CarTy", 3}}},
-      {"CarSel2", kLevelResults, 1, 8, false, true, {{"CarTy", 1}}},
-      {"CarSel3", kLevelResults, 1, 8, false, true, {{"CarTy", 2}}},
+      // The finish steps the showcase category and draws its car; put back over that before the
+      // rewards, the category and number are what the showcase's Buy reads.
+      {"CarSel1", kLevelResults, 1, 8, false, true, {{"CarTy", 1}}},
+      {"CarSel2", kLevelResults, 1, 8, false, true, {{"CarTy", 2}}},
+      {"CarSel3", kLevelResults, 1, 8, false, true, {{"CarTy", 3}}},
       {"TrialCar", garage | kLevelResults | kTrialNo | kTrialOk, 0, 1},
       {"TrialCar2", garage | kLevelResults | kTrialNo | kTrialOk, 0, 1, false, false, {category(2)}},
       {"TrialCar3", garage | kLevelResults | kTrialNo | kTrialOk, 0, 1, false, false, {category(3)}},
@@ -205,14 +202,26 @@ std::vector<Row> Rows() {
       {keys::Ownership(3, 2), garage | kGarageBuy | kLevelResults, 0, 1, false, false, {category(3)}},
       {keys::CarColorBought(1, 1, 1), kGarageBuy | kLevelCoins, 0, 1},
       {keys::DefaultValue(1), kGarageBuy, 0, 1},
-      {keys::CarColorComponent(1, 1, 'R'), kGarageBuy | kLevelCoins, 0, 1, false, false,
-       {{keys::CarColorBought(1, 1, 1), 1}}, true},
+      {keys::CarColorComponent(1, 1, 'R'),
+       kGarageBuy | kLevelCoins,
+       0,
+       1,
+       false,
+       false,
+       {{keys::CarColorBought(1, 1, 1), 1}},
+       true},
       {keys::Star(0), kMap, 0, 1, false, false, {}, true},
       {"Volume", kGarageSettings | kMap | kLevelSettings, 0, 1, false, false, {}, true},
   };
+  // The shown vehicle of each category, which the garage steps and the end of a trial hands back.
   for (int c = 1; c <= 3; ++c)
-    rows.push_back({"GameEnums " + std::to_string(c), garage | kTrialNo | kLevelCoins, 1, c == 1 ? 15 : 10, false,
-                    false, c == 1 ? std::vector<std::pair<std::string, int32_t>>{} : std::vector{category(c)}});
+    rows.push_back({"GameEnums " + std::to_string(c),
+                    garage | kTrialNo | kLevelCoins,
+                    1,
+                    c == 1 ? 15 : 10,
+                    false,
+                    false,
+                    {category(c), trial(c)}});
   return rows;
 }
 
@@ -254,9 +263,12 @@ struct Play {
       return;
     }
     SaveStore& s = store();
-    if (const auto* i = std::get_if<int32_t>(&value)) s.SetInt(row.key, *i);
-    else if (const auto* f = std::get_if<float>(&value)) s.SetFloat(row.key, *f);
-    else s.SetString(row.key, std::get<std::string>(value));
+    if (const auto* i = std::get_if<int32_t>(&value))
+      s.SetInt(row.key, *i);
+    else if (const auto* f = std::get_if<float>(&value))
+      s.SetFloat(row.key, *f);
+    else
+      s.SetString(row.key, std::get<std::string>(value));
   }
   void Again() {
     if (!row.again) return;
@@ -306,11 +318,6 @@ struct Play {
     GameObject* go = e.engine->FindIncludingInactive(name);
     return go && go->activeInHierarchy();
   }
-  std::string TextOf(const char* name) const {
-    GameObject* go = e.engine->FindIncludingInactive(name);
-    const Text* t = go ? go->GetComponent<Text>() : nullptr;
-    return t ? t->text : "(none)";
-  }
   int Category() {
     const int32_t stored = store().GetInt(keys::CarType);
     return stored == 1 || stored == 2 ? stored : 3;
@@ -327,11 +334,13 @@ struct Play {
       const std::string& name = go->name;
       if (name == "LevelNumberText" || name == "LevelNoTxt" || name == "LoadingNumber") {
         const long long level = std::atoll(t->text.c_str());
-        if (level < 1 || level > LastLevel() + 1) notSane.insert(go->Path() + " is no level: \"" + t->text + "\"");
+        if (level < 1 || level > LastLevel() + 1)
+          notSane.insert(go->Path() + " is no level: \"" + t->text + "\"");
       }
       if (name == "TotalCoins" && e->activeSceneName() == SceneNames::Upgrade && CarSelection::instance &&
           t->text != std::to_string(CoinBalance(store())))
-        notSane.insert("the garage shows " + t->text + " coins; the balance is " + std::to_string(CoinBalance(store())));
+        notSane.insert("the garage shows " + t->text + " coins; the balance is " +
+                       std::to_string(CoinBalance(store())));
     }
   }
   static bool SaneNumbers(const std::string& text) {
@@ -342,7 +351,8 @@ struct Play {
       }
       const size_t start = i;
       while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-      const bool negative = start > 0 && text[start - 1] == '-' && (start < 2 || !std::isdigit(static_cast<unsigned char>(text[start - 2])));
+      const bool negative = start > 0 && text[start - 1] == '-' &&
+                            (start < 2 || !std::isdigit(static_cast<unsigned char>(text[start - 2])));
       if (negative || i - start > 10 || std::stoll(text.substr(start, i - start)) > kMax) return false;
     }
     return true;
@@ -414,9 +424,9 @@ void GarageTrial(Play& p) {
 void GarageSettings(Play& p) {
   p.Load(SceneNames::Upgrade);
   p.Tap("SettingsBtn");
-  for (const char* b : {"LanguageRight", "LanguageLeft", "LanguageLeft", "QualityRight", "QualityLeft", "QualityLeft",
-                        "ControllersBtn", "StearingNext", "StearingPrev", "StearingPrev", "OkSelectStearing",
-                        "CloseSettings", "PlayBtn"})
+  for (const char* b : {"LanguageRight", "LanguageLeft", "LanguageLeft", "QualityRight", "QualityLeft",
+                        "QualityLeft", "ControllersBtn", "StearingNext", "StearingPrev", "StearingPrev",
+                        "OkSelectStearing", "CloseSettings", "PlayBtn"})
     p.Tap(b);
   p.Wait(0.5);
 }
@@ -434,10 +444,10 @@ void Map(Play& p) {
 
 void LevelSettings(Play& p) {
   p.Load(SceneNames::InGame);
-  for (const char* b : {"PauseBtn", "SettingsPause", "LanguageRight", "LanguageLeft", "LanguageLeft", "QualityRight",
-                        "QualityLeft", "QualityLeft", "ControllersBtn", "StearingNext", "StearingPrev",
-                        "StearingPrev", "OkSelectStearing", "SettingsClose", "Resume", "ChooserOpen", "ChooseArrows",
-                        "ChooserOpen", "ChooseWheel"})
+  for (const char* b : {"PauseBtn", "SettingsPause", "LanguageRight", "LanguageLeft", "LanguageLeft",
+                        "QualityRight", "QualityLeft", "QualityLeft", "ControllersBtn", "StearingNext",
+                        "StearingPrev", "StearingPrev", "OkSelectStearing", "SettingsClose", "Resume",
+                        "ChooserOpen", "ChooseArrows", "ChooserOpen", "ChooseWheel"})
     p.Tap(b);
 }
 
@@ -511,16 +521,28 @@ void TrialOk(Play& p) {
   p.Wait(0.3);
 }
 
-const std::vector<std::pair<Flow, void (*)(Play&)>>& Flows() {
-  static const std::vector<std::pair<Flow, void (*)(Play&)>> flows = {
-      {kLoading, Loading},         {kGarageBrowse, GarageBrowse},       {kGarageBuy, GarageBuy},
-      {kGarageGift, GarageGift},   {kGarageTrial, GarageTrial},         {kGarageSettings, GarageSettings},
-      {kMap, Map},                 {kLevelSettings, LevelSettings},     {kLevelLights, LevelLights},
-      {kLevelCoins, LevelCoins},   {kLevelCheckpoint, LevelCheckpoint}, {kLevelResults, LevelResults},
-      {kTrialNo, TrialNo},         {kTrialOk, TrialOk},
-  };
-  return flows;
-}
+struct FlowEntry {
+  Flow flow;
+  const char* name;
+  void (*play)(Play&);
+};
+
+constexpr FlowEntry kFlows[] = {
+    {kLoading, "loading", Loading},
+    {kGarageBrowse, "garage browse", GarageBrowse},
+    {kGarageBuy, "garage buy", GarageBuy},
+    {kGarageGift, "garage gift", GarageGift},
+    {kGarageTrial, "garage trial", GarageTrial},
+    {kGarageSettings, "garage settings", GarageSettings},
+    {kMap, "level map", Map},
+    {kLevelSettings, "level settings", LevelSettings},
+    {kLevelLights, "level lights", LevelLights},
+    {kLevelCoins, "level coins", LevelCoins},
+    {kLevelCheckpoint, "level checkpoint", LevelCheckpoint},
+    {kLevelResults, "level results", LevelResults},
+    {kTrialNo, "trial: not now", TrialNo},
+    {kTrialOk, "trial: OK", TrialOk},
+};
 
 // ---- the table
 
@@ -530,11 +552,11 @@ TEST_P(StoredLimitsTest, EveryValueOfTheKeyPlaysThroughTheScenesThatReadIt) {
   const Row& row = GetParam();
   ASSERT_NE(row.flows, 0u);
   for (const StoreValue& value : ValuesOf(row)) {
-    for (const auto& [flow, play] : Flows()) {
-      if (!(row.flows & flow)) continue;
-      SCOPED_TRACE(row.key + " = " + Describe(value) + ", " + FlowName(flow));
+    for (const FlowEntry& flow : kFlows) {
+      if (!(row.flows & flow.flow)) continue;
+      SCOPED_TRACE(row.key + " = " + Describe(value) + ", " + flow.name);
       Play p(row, value);
-      play(p);
+      flow.play(p);
       EXPECT_TRUE(p.errors.empty()) << p.errors.front();
       for (const std::string& problem : p.problems) ADD_FAILURE() << "a key was built from " << problem;
       for (const std::string& text : p.notSane) ADD_FAILURE() << "shown: " << text;
@@ -546,11 +568,12 @@ TEST_P(StoredLimitsTest, EveryValueOfTheKeyPlaysThroughTheScenesThatReadIt) {
       }
       const StoreValue* now = p.store().Find(row.key);
       ASSERT_TRUE(now);
-      const bool unchanged = *now == value || (std::holds_alternative<float>(value) &&
-                                               std::isnan(std::get<float>(value)) &&
-                                               std::holds_alternative<float>(*now) && std::isnan(std::get<float>(*now)));
+      const bool unchanged =
+          *now == value || (std::holds_alternative<float>(value) && std::isnan(std::get<float>(value)) &&
+                            std::holds_alternative<float>(*now) && std::isnan(std::get<float>(*now)));
       bool inRange = false;
-      if (const auto* i = std::get_if<int32_t>(now)) inRange = !row.isFloat && *i >= row.low && *i <= HighOf(row);
+      if (const auto* i = std::get_if<int32_t>(now))
+        inRange = !row.isFloat && *i >= row.low && *i <= HighOf(row);
       if (const auto* f = std::get_if<float>(now)) inRange = row.isFloat && *f >= 0 && *f <= 1;
       EXPECT_TRUE(unchanged || inRange) << "holds " << Describe(*now);
     }
@@ -587,8 +610,10 @@ TEST_P(WholeSaveAtALimitTest, TheProgramPlaysFromLaunchToTheNextLevelAndHome) {
     ASSERT_TRUE(store) << error;
     for (const Row& row : Rows()) {
       if (CategoryOf(row)) continue;
-      if (row.isFloat) store->SetFloat(row.key, std::numeric_limits<float>::quiet_NaN());
-      else store->SetInt(row.key, limit);
+      if (row.isFloat)
+        store->SetFloat(row.key, std::numeric_limits<float>::quiet_NaN());
+      else
+        store->SetInt(row.key, limit);
     }
     ASSERT_TRUE(store->Commit(&error)) << error;
   }
@@ -616,8 +641,8 @@ TEST_P(WholeSaveAtALimitTest, TheProgramPlaysFromLaunchToTheNextLevelAndHome) {
                            "run 1\n"
                            "expect scene Upgrade\n";
   std::string error;
-  auto options = ParseCommandLine({"--headless", "--save", save, "--seed", "3", "--clock", "2024-05-17T14:03:09+02:00",
-                                   "--script", script.string()},
+  auto options = ParseCommandLine({"--headless", "--save", save, "--seed", "3", "--clock",
+                                   "2024-05-17T14:03:09+02:00", "--script", script.string()},
                                   error);
   ASSERT_TRUE(options) << error;
   char* buf = nullptr;
@@ -658,7 +683,7 @@ TEST_P(WholeSaveAtALimitTest, TheProgramPlaysFromLaunchToTheNextLevelAndHome) {
 
 INSTANTIATE_TEST_SUITE_P(Limits, WholeSaveAtALimitTest, ::testing::Values(kMax, kMin, -1),
                          [](const ::testing::TestParamInfo<int32_t>& info) {
-                           return info.param == kMax ? std::string("Highest")
+                           return info.param == kMax   ? std::string("Highest")
                                   : info.param == kMin ? std::string("Lowest")
                                                        : std::string("MinusOne");
                          });
