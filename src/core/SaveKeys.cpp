@@ -117,12 +117,18 @@ void StepCounter(SaveStore& store, Counter counter, int delta) {
   const CounterSpec& entry = GetCounterSpec(counter);
   SW_ASSERT(delta == 1 || (delta == -1 && entry.stepsDown),
             "counter " + std::string(entry.key) + " cannot step by " + std::to_string(delta));
-  // Unsigned arithmetic: a damaged store holding INT32_MAX must not make this undefined.
-  const auto stepped =
-      static_cast<int32_t>(static_cast<uint32_t>(store.GetInt(entry.key)) + static_cast<uint32_t>(delta));
-  store.SetInt(entry.key, stepped);
+  const int32_t stored = store.GetInt(entry.key);
+  const int32_t wrapped = delta > 0 ? entry.low : entry.high;
+  // A value outside the range (a damaged save) is past the end the step goes to: it lands on the
+  // wrapped value at once, so the arrows move what the screens show and nothing steps near the
+  // 32-bit limits. A missing key reads 0, which the counters starting at 1 step up to 1 this way.
+  if (stored < entry.low || stored > entry.high) {
+    store.SetInt(entry.key, wrapped);
+    return;
+  }
+  store.SetInt(entry.key, stored + delta);
   const int32_t outOfRange = delta > 0 ? entry.high + 1 : entry.low - 1;
-  if (store.GetInt(entry.key) == outOfRange) store.SetInt(entry.key, delta > 0 ? entry.low : entry.high);
+  if (store.GetInt(entry.key) == outOfRange) store.SetInt(entry.key, wrapped);
 }
 
 int32_t SaturatingSum(int32_t a, int64_t b) {
@@ -136,6 +142,18 @@ int32_t AddToStoredInt(SaveStore& store, std::string_view key, int64_t delta) {
   const int32_t value = SaturatingSum(store.GetInt(key), delta);
   store.SetInt(key, value);
   return value;
+}
+
+int32_t CoinBalance(const SaveStore& store) { return std::max(store.GetInt(keys::totalCoins), 0); }
+
+int32_t AddToCoinBalance(SaveStore& store, int64_t delta) {
+  const int32_t value = std::max(SaturatingSum(CoinBalance(store), delta), 0);
+  store.SetInt(keys::totalCoins, value);
+  return value;
+}
+
+int32_t StoredGiftPrice(const SaveStore& store) {
+  return std::clamp(store.GetInt(keys::GiftPrice), kGiftPriceLowest, kGiftPriceHighest);
 }
 
 }  // namespace sw

@@ -104,7 +104,8 @@ std::string Star(int level);
 // --- Cyclic counters ---
 // A counter steps by +1 (or -1 where it goes both ways). Stepping writes the stepped value and
 // then, when the stored value is the out-of-range one, writes the wrapped value: two writes, which
-// the console shows in that order. A stored value already outside the range is not corrected.
+// the console shows in that order. A stored value already outside the range (a damaged save) is
+// taken as past the end the step goes to: the step writes the wrapped value alone.
 enum class Counter : uint8_t { TipsCount1, TipsCount, Langauge, Quality, CarTy };
 
 struct CounterSpec {
@@ -134,5 +135,18 @@ void StepCounter(SaveStore& store, Counter counter, int delta);
 int32_t AddToStoredInt(SaveStore& store, std::string_view key, int64_t delta);
 // a + b held within the 32-bit range, for sums of stored values.
 int32_t SaturatingSum(int32_t a, int64_t b);
+
+// The coin balance ("totalCoins") as the game shows and spends it: never below 0. Nothing the
+// game does takes it below 0 (buying needs more coins than the price), so a negative one is a
+// damaged save and counts as 0.
+int32_t CoinBalance(const SaveStore& store);
+// Adds to the balance counted from CoinBalance, held within 0 to the 32-bit limit. Returns the
+// balance written.
+int32_t AddToCoinBalance(SaveStore& store, int64_t delta);
+// The coins in the gift box ("GiftPrice", drawn from 50 to 1999 each garage visit), held within
+// that range: an edited number never takes coins or pays more than the biggest gift.
+inline constexpr int32_t kGiftPriceLowest = 50;
+inline constexpr int32_t kGiftPriceHighest = 1999;
+int32_t StoredGiftPrice(const SaveStore& store);
 
 }  // namespace sw

@@ -73,8 +73,8 @@ void CarSelection::PlayOnBank(ClipRef SoundManager2::*clip) {
 void CarSelection::Click() const { PlayOnBank(&SoundManager2::ButtonClick); }
 
 void CarSelection::AddCoins(int64_t delta) {
-  // A balance edited near the limit must not wrap round to a debt.
-  SetText(TotalCoins, std::to_string(AddToStoredInt(engine().store(), keys::totalCoins, delta)));
+  // A balance edited near the limit must not wrap round to a debt; one edited below 0 counts as 0.
+  SetText(TotalCoins, std::to_string(AddToCoinBalance(engine().store(), delta)));
 }
 
 std::vector<GameObject*>& CarSelection::ModelsOf(int category) {
@@ -195,13 +195,13 @@ void CarSelection::Scaling() {
 void CarSelection::Awake() {
   instance = this;
   // Drawn for every visit, before the texts are written: 50 to 1999 coins.
-  engine().store().SetInt(keys::GiftPrice, engine().random().Range(50, 2000));
+  engine().store().SetInt(keys::GiftPrice, engine().random().Range(kGiftPriceLowest, kGiftPriceHighest + 1));
 }
 
 void CarSelection::Start() {
   instance = this;
   SaveStore& store = engine().store();
-  SetText(TotalCoins, std::to_string(store.GetInt(keys::totalCoins)));
+  SetText(TotalCoins, std::to_string(CoinBalance(store)));  // a negative (damaged) balance shows 0
 
   if (!store.HasKey(keys::CarType)) {
     store.SetInt(keys::CarType, 1);

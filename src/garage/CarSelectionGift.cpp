@@ -109,7 +109,7 @@ void CarSelection::GiftBoxBtn(const std::string& Btn) {
   if (Btn == "ClickOnGift") {
     Click();
     if (store.GetInt(keys::Condition) != 0) return;
-    AddCoins(store.GetInt(keys::GiftPrice));
+    AddCoins(StoredGiftPrice(store));  // an edited price outside 50-1999 pays the nearest end
     const LocalDateTime now = engine().clock().Now();
     store.SetInt(keys::FreeCoinsDate, now.Hour() + kGiftWaitHours);
     date = now.AddHours(kGiftWaitHours);

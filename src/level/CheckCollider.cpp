@@ -1,6 +1,7 @@
 #include "level/CheckCollider.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "content/VehicleCatalogue.h"
@@ -48,9 +49,29 @@ void SetText(Text* text, std::string value) {
 // Categories are 1, 2 and 3; any other stored value counts as 3.
 int Category(int32_t stored) { return stored == 1 || stored == 2 ? stored : 3; }
 
-// The first vehicle of each category is owned from the start and is never taken back.
-void TakeBack(SaveStore& store, int category, int32_t vehicle) {
-  if (vehicle >= 2) store.SetInt(keys::Ownership(category, vehicle), 0);
+// The first vehicle of each category is owned from the start and is never taken back; a number
+// past the category's vehicles (a damaged save) names none and takes nothing.
+void TakeBack(SaveStore& store, int category, int32_t vehicle, size_t count) {
+  if (vehicle >= 2 && static_cast<size_t>(vehicle) <= count) store.SetInt(keys::Ownership(category, vehicle), 0);
+}
+
+// The vehicles a category holds in the catalogue's format (categories 1 to 3 only).
+size_t CategorySize(int category) { return static_cast<size_t>(VehicleCatalogue::kCategorySize[category - 1]); }
+
+// A vehicle number to hand back to the garage: one outside the category is vehicle 1.
+int32_t VehicleIn(int32_t vehicle, size_t count) {
+  return vehicle >= 1 && static_cast<size_t>(vehicle) <= count ? vehicle : 1;
+}
+
+// Counts of this attempt (coins, target, bonus, earnings) are never below 0; a damaged save's
+// negative one counts as 0.
+int32_t Tally(int32_t stored) { return std::max(stored, 0); }
+
+// The attempt's coins as the counter shows and counts them: it stops at the target plus one, so
+// a damaged save's count past that (or below 0) is held there.
+int32_t Collected(const SaveStore& store) {
+  return std::clamp(store.GetInt(keys::CoinsCollected), 0,
+                    SaturatingSum(Tally(store.GetInt(keys::CoinsToBeCollected)), 1));
 }
 
 // One row of the results' pop and count-up: a badge grows to 1.5 with a spring and settles back
@@ -121,8 +142,8 @@ void CheckCollider::WriteCoinCounter() const {
   UIData* hud = UIData::instance;
   if (!hud || !hud->Coins) return;
   const SaveStore& store = engine().store();
-  hud->Coins->text = std::to_string(store.GetInt(keys::CoinsCollected)) + "/" +
-                     std::to_string(store.GetInt(keys::CoinsToBeCollected));
+  hud->Coins->text = std::to_string(Collected(store)) + "/" +
+                     std::to_string(Tally(store.GetInt(keys::CoinsToBeCollected)));
 }
 
 void CheckCollider::StopEngineSounds() const {
@@ -192,10 +213,12 @@ void CheckCollider::CollectCoin(GameObject& coin) {
   coin.SetActive(false);
   SaveStore& store = engine().store();
   LevelCoins = SaturatingSum(LevelCoins, 10);
-  AddToStoredInt(store, keys::totalCoins, 10);
-  // The counter stops at the target plus one; the coins' value keeps counting.
-  const int32_t collected = store.GetInt(keys::CoinsCollected);
-  if (collected <= store.GetInt(keys::CoinsToBeCollected)) store.SetInt(keys::CoinsCollected, collected + 1);
+  AddToCoinBalance(store, 10);
+  // The counter stops at the target plus one; the coins' value keeps counting. A count outside
+  // 0 to that is counted on from where it is held (a target at the 32-bit limit stays there).
+  const int32_t collected = Collected(store);
+  if (collected <= store.GetInt(keys::CoinsToBeCollected))
+    store.SetInt(keys::CoinsCollected, SaturatingSum(collected, 1));
   UIData* hud = UIData::instance;
   if (hud) SetImageEnabled(hud->MiddleCoin, true);
   WriteCoinCounter();
@@ -299,13 +322,13 @@ void CheckCollider::DelayComplete() {
   SetShown(LevelComplete, true);
   SetShown(DirLigLC, true);
   SaveStore& store = engine().store();
-  const int32_t bonus = store.GetInt(keys::BonusValue);
+  const int32_t bonus = Tally(store.GetInt(keys::BonusValue));  // a bonus never takes coins
   const int32_t earned = SaturatingSum(LevelCoins, bonus);
   GameObject& self = gameObject();
   const EaseType quad = EaseType::EaseOutQuad;
   Pop(TimeImg, 1.2f);
   Pop(CoinImg, 1.5f);
-  Tween::ValueTo(self, {{"from", 0}, {"to", store.GetInt(keys::CoinsCollected)}, {"time", 0.2f},
+  Tween::ValueTo(self, {{"from", 0}, {"to", Collected(store)}, {"time", 0.2f},
                         {"onupdatetarget", &self}, {"onstart", "CoinStartSound"}, {"onupdate", "Coin"},
                         {"delay", 1.8f}, {"easetype", quad}});
   Pop(MedalImg, 2.0f);
@@ -319,7 +342,7 @@ void CheckCollider::DelayComplete() {
   SetShown(Cam3D, true);
   SetShown(Car, true);
   PickShowcase();
-  AddToStoredInt(store, keys::totalCoins, bonus);
+  AddToCoinBalance(store, bonus);
   // Finishing the highest open level opens the next one. After the last level there is no next:
   // both keys stay on it, so neither ever names a level that does not exist.
   const int32_t level = store.GetInt(keys::LevelToBeOpen);
@@ -367,14 +390,19 @@ void CheckCollider::CoinStartSound() {
 }
 
 void CheckCollider::Coin(int n) {
-  SetText(Coins, std::to_string(n) + "/" + std::to_string(engine().store().GetInt(keys::CoinsToBeCollected)));
+  SetText(Coins, std::to_string(n) + "/" + std::to_string(Tally(engine().store().GetInt(keys::CoinsToBeCollected))));
 }
 
 void CheckCollider::Medals(int n) { SetText(Bonus, std::to_string(n)); }
 
 // Scaled by the rewards already paid, so a doubled reward taken while the total still counts up
 // is not overwritten by the count.
-void CheckCollider::TotalC(int n) { SetText(TotalEarned, std::to_string(static_cast<int64_t>(n) * (1 + rewards_))); }
+void CheckCollider::TotalC(int n) { SetText(TotalEarned, std::to_string(PaidInAll(n))); }
+
+// Held at the balance's limit, which no payment takes it past.
+int32_t CheckCollider::PaidInAll(int32_t earned) const {
+  return static_cast<int32_t>(std::min<int64_t>(int64_t{earned} * (1 + rewards_), std::numeric_limits<int32_t>::max()));
+}
 
 void CheckCollider::CoinStopSound() {
   if (UIData* hud = UIData::instance)
@@ -404,10 +432,10 @@ void CheckCollider::GET3XCoins() {
 // all: twice its earnings after the first video, three times after the second.
 void CheckCollider::RewardSuccess() {
   SaveStore& store = engine().store();
-  const int32_t earned = store.GetInt(keys::TotalEarned);
-  AddToStoredInt(store, keys::totalCoins, earned);
+  const int32_t earned = Tally(store.GetInt(keys::TotalEarned));  // a negative one pays nothing
+  AddToCoinBalance(store, earned);
   ++rewards_;
-  SetText(TotalEarned, std::to_string(static_cast<int64_t>(earned) * (1 + rewards_)));
+  SetText(TotalEarned, std::to_string(PaidInAll(earned)));
   SetShown(ImageParicle2X, true);
   Invoke("OffGlowImg", kGlowSeconds);
 }
@@ -428,7 +456,7 @@ void CheckCollider::WatchVidForTry() {
     return;
   }
   const int32_t price = prices[static_cast<size_t>(index)];
-  const int32_t coins = store.GetInt(keys::totalCoins);
+  const int32_t coins = CoinBalance(store);
   if (coins <= price) {
     PlayOnBank(&SoundManager2::ButtonClick);
     return;
@@ -447,11 +475,11 @@ void CheckCollider::NoThanks() {
   SetShown(Tip, false);
   SaveStore& store = engine().store();
   const int category = store.GetInt(keys::TrialCar(1)) == 1 ? 1 : store.GetInt(keys::TrialCar(2)) == 1 ? 2 : 3;
-  const int32_t lent = GameEnums::CurrentVehicle(category);
+  const int32_t lent = VehicleIn(GameEnums::CurrentVehicle(category), CategorySize(category));
   store.SetInt(keys::TrialCarNo(category), lent);
-  TakeBack(store, category, lent);
+  TakeBack(store, category, lent, CategorySize(category));
   const int previous = Category(store.GetInt(keys::PrevCarType));
-  store.SetInt(keys::CarSelected(previous), std::max(store.GetInt(keys::PrevCar), 1));
+  store.SetInt(keys::CarSelected(previous), VehicleIn(store.GetInt(keys::PrevCar), CategorySize(previous)));
   store.SetInt(keys::CarType, previous);
   store.SetInt(keys::TrialCar(category), 0);
   SetShown(MainObj, true);
@@ -464,10 +492,10 @@ void CheckCollider::OkBtn() {
   const int category = Category(store.GetInt(keys::CarType));
   if (store.GetInt(keys::TrialCar(category)) == 1) {
     store.SetInt(keys::TrialCar(category), 0);
-    TakeBack(store, category, store.GetInt(keys::TrialCarNo(category)));
+    TakeBack(store, category, store.GetInt(keys::TrialCarNo(category)), CategorySize(category));
     const int back = Category(store.GetInt(keys::CarTypeForTryIt));
     store.SetInt(keys::CarType, back);
-    store.SetInt(keys::CarSelected(back), std::max(store.GetInt(keys::CarSelectedForTryIt), 1));
+    store.SetInt(keys::CarSelected(back), VehicleIn(store.GetInt(keys::CarSelectedForTryIt), CategorySize(back)));
   }
   engine().LoadScene(engine().activeSceneName());
 }

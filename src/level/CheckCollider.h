@@ -148,6 +148,7 @@ class CheckCollider : public Component {
   void CollectCoin(GameObject& coin);
   void PickShowcase();
   const std::vector<int32_t>& PricesOf(int category) const;
+  int32_t PaidInAll(int32_t earned) const;  // the earnings times the rewards paid, plus one
   bool advanced_ = false;  // this finish opened the next level
   int rewards_ = 0;        // doubled rewards paid on these results
 };

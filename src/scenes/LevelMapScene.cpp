@@ -56,7 +56,7 @@ void BuildLevelMap(Engine& e, const GameContent& content) {
   LevelMapTargets targets;
   targets.map = mapObject;
   targets.panel = panelObject;
-  targets.coins = store.GetInt(keys::totalCoins);
+  targets.coins = CoinBalance(store);  // a negative (damaged) balance shows 0
   targets.garage = e.HasScene(SceneNames::Upgrade);
   targets.highestOpen = LevelSelection::HighestOpen(store.GetInt(keys::UnloackedLevelsCount), levels);
   for (int i = 0; i < levels; ++i) {

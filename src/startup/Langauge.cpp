@@ -54,7 +54,7 @@ void Langauge::LangaugeChange() {
 void Langauge::WriteScope(SlotScope scope, int language) {
   const SaveStore& store = engine().store();
   const int quality = store.GetInt(keys::Quality);
-  const int giftPrice = store.GetInt(keys::GiftPrice);
+  const int giftPrice = StoredGiftPrice(store);  // as the box pays it: an edited one within 50-1999
   for (int i = 0; i < kSlotCount; ++i) {
     const auto slot = static_cast<Slot>(i);
     if (GetSlotInfo(slot).scope != scope) continue;

@@ -174,13 +174,14 @@ TEST(CounterTest, StepsWriteTheSteppedValueThenTheWrappedOne) {
       {Counter::Langauge, 1, -1, {0, 15}},
       {Counter::Langauge, 14, +1, {15}},
       {Counter::Langauge, 2, -1, {1}},
-      {Counter::Langauge, 20, +1, {21}},  // already out of range: left alone
-      {Counter::Langauge, 17, -1, {16}},  // the upward wrap value only wraps an upward step
-      {Counter::Langauge, maxInt, +1, {std::numeric_limits<int32_t>::min()}},
+      {Counter::Langauge, 20, +1, {1}},   // already out of range: lands on the wrapped value
+      {Counter::Langauge, 17, -1, {15}},  // from beyond either end, a step down lands on the top
+      {Counter::Langauge, maxInt, +1, {1}},
+      {Counter::Langauge, std::numeric_limits<int32_t>::min(), -1, {15}},
       {Counter::Quality, 3, +1, {4, 1}},
       {Counter::Quality, 1, -1, {0, 3}},
       {Counter::Quality, 2, +1, {3}},
-      {Counter::Quality, std::nullopt, -1, {-1}},
+      {Counter::Quality, std::nullopt, -1, {3}},
       {Counter::CarTy, 3, +1, {4, 1}},
       {Counter::CarTy, std::nullopt, +1, {1}},  // first completion ever shows category 1
   };

@@ -151,7 +151,7 @@ TEST(LangaugeTest, QualityArrowsRewriteEverySlotOfTheScene) {
       {"Upgrade", 3, true, {4, 1}, "FAIBLE"},
       {"Upgrade", 1, false, {0, 3}, "HAUTE"},
       {"InGame", 1, true, {2}, "MOYEN"},
-      {"InGame", 7, false, {6}, "HAUTE"},  // outside 1-3: the third label, not corrected
+      {"InGame", 7, false, {3}, "HAUTE"},  // outside 1-3: shown as the third, stepped onto it
   };
   for (const Case& c : cases) {
     LocaliserScene s;

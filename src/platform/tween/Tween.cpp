@@ -320,8 +320,15 @@ void Tween::Call(const std::string& op, GameObject* target, const OpArg* arg) {
     OpArg given = arg ? *arg : OpArg{};
     OpArg converted;
     if (info->argType == ArgType::Int && ArgTypeOf(given) == ArgType::Float) {
-      // Counting callbacks take whole numbers: the value truncated, reaching `to` at the end.
-      converted = static_cast<int32_t>(std::get<float>(given));
+      // Counting callbacks take whole numbers: the value truncated, reaching `to` at the end. A
+      // count near the 32-bit limit is a float past it (2147483647 is 2^31 as a float): held at
+      // the limit, never converted past it, which is undefined and shows a negative count.
+      const float value = std::get<float>(given);
+      constexpr float kLimit = 2147483648.0f;  // 2^31
+      converted = std::isnan(value)    ? 0
+                  : value >= kLimit    ? std::numeric_limits<int32_t>::max()
+                  : value <= -kLimit   ? std::numeric_limits<int32_t>::min()
+                                       : static_cast<int32_t>(value);
     } else if (!arg && info->argType != ArgType::None) {
       Warn("\"" + op + "\" takes an argument; the tween gives none (not called)");
       continue;
