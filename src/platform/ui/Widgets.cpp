@@ -3,6 +3,7 @@
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace sw {
@@ -68,8 +69,16 @@ void Button::OnCloned(const CloneMap& map) {
   for (Binding& b : onClick) b.target = map.Map(b.target);
 }
 
+namespace {
+
+// Within the range; a value that is no number (a NaN from a damaged setting) is the range's low
+// end, since std::clamp lets NaN through.
+float SliderValue(float v, float lo, float hi) { return std::isnan(v) ? lo : std::clamp(v, lo, hi); }
+
+}  // namespace
+
 void Slider::SetValue(float v) {
-  v = std::clamp(v, minValue, maxValue);
+  v = SliderValue(v, minValue, maxValue);
   if (v == value_) return;
   value_ = v;
   OpArg arg = value_;
@@ -104,7 +113,7 @@ void Slider::OnDisable() {
   if (returnToMiddle) SetValueWithoutNotify(middle());
 }
 
-void Slider::SetValueWithoutNotify(float v) { value_ = std::clamp(v, minValue, maxValue); }
+void Slider::SetValueWithoutNotify(float v) { value_ = SliderValue(v, minValue, maxValue); }
 
 void Slider::ResolveBindings(std::vector<std::string>& errors) {
   for (Binding& b : onValueChanged) ResolveBinding(b, gameObject(), errors);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 
 #include "EngineFixture.h"
@@ -64,6 +66,23 @@ TEST(UiPointersTest, SlidingOffLetsGoAndReleasingElsewhereDoesNotTap) {
   EXPECT_FALSE(s.under->held());
   s.Frame(100, 100, false);
   EXPECT_EQ(s.counter->taps, 0);
+}
+
+// A value that is no number (a damaged setting read into it) never sticks: the slider takes its
+// low end, so what it writes back is a number again.
+TEST(UiPointersTest, ASliderGivenNoNumberTakesItsLowEnd) {
+  PointerScene s;
+  Slider* volume = nullptr;
+  s.e->RegisterScene("V", [&](Engine& en) { volume = en.CreateObject("Volume")->AddComponent<Slider>(); });
+  ASSERT_TRUE(s.e->LoadSceneNow("V"));
+  volume->SetValue(0.6f);
+  volume->SetValueWithoutNotify(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(volume->value(), 0.0f);
+  volume->SetValue(0.6f);
+  volume->SetValue(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(volume->value(), 0.0f);
+  volume->SetValue(std::numeric_limits<float>::infinity());
+  EXPECT_EQ(volume->value(), 1.0f);
 }
 
 TEST(UiPointersTest, DraggingASliderSetsItsValueAndTheMouseHoversButtons) {
