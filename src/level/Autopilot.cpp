@@ -313,15 +313,16 @@ void Autopilot::Update() {
 
   wantedSpeed = WantedSpeed(progress_, std::max(0.0f, forwardSpeed));
   // A moving obstacle ahead that some way of going on from here would meet: stop short of it
-  // and wait until every way passes clear. On its stretch of the line, or too near to stop
-  // before it, go on through.
+  // and wait until every way passes clear. On its stretch of the line, go on through. Too near
+  // to stop before it (landing fast from a jump) it brakes all the same: going on blind took
+  // the strongest vehicles into a sweeper; slower, it can stop short or finds a way that passes.
   waiting = false;
   const float v = std::max(0.0f, forwardSpeed);
   const float stopping = v * v / (2 * kBraking);
   for (const Hazard& h : hazards_) {
     if (h.to < progress_ || h.from > progress_ + stopping + 15) continue;
     const float room = h.from - 1 - progress_;  // to where it stops short of it
-    if (v > 1.5f && (progress_ >= h.from || stopping > room + 1)) continue;
+    if (v > 1.5f && progress_ >= h.from) continue;
     bool clear = true;
     std::fill(&cache_.known[0][0], &cache_.known[0][0] + sizeof cache_.known, false);
     for (float a : kWays)
