@@ -345,6 +345,7 @@ void Autopilot::Update() {
     if (line[i].gapAhead) boost = error > 1;
 
   Input& in = engine().input();
+  holding_ = true;
   in.SetAxis("Vertical", throttle);
   in.SetAxis("Horizontal", steering);
   in.SetButton("Jump", handbrake);
@@ -352,9 +353,13 @@ void Autopilot::Update() {
 }
 
 void Autopilot::Release() {
+  if (!holding_) return;
+  holding_ = false;
+  // The axes go back to the keys, as a pad left centred does: an axis held at 0 would outvote
+  // the arrow keys for the rest of the run, scene loads included.
   Input& in = engine().input();
-  in.SetAxis("Vertical", 0);
-  in.SetAxis("Horizontal", 0);
+  in.ClearAxis("Vertical");
+  in.ClearAxis("Horizontal");
   in.SetButton("Jump", false);
   in.SetKey("right shift", false);
   throttle = steering = 0;

@@ -202,8 +202,11 @@ TEST_F(WholeGame, FromTheFirstLaunchThroughTheThirtiethLevelAndBackOnTheSameSave
       << "expect store UnloackedLevelsCount " << (last ? level : level + 1) << "\n"
       << "expect store LevelToBeOpen " << (last ? level : level + 1) << "\n";
     if (last) {
-      // Past the last course nothing is offered but home and retry.
-      s << "expect active NextComp false\ntap Home\nwait 0.1 scene Upgrade\nframes 1\n"
+      // Past the last course no next level is offered; retry plays it again, and the pause
+      // menu leads home.
+      s << "expect active NextComp false\ntap RetryComp\nexpect active MainObj false\nframes 1\n"
+        << "expect text LevelNumberText \"" << kLevels << "\"\nexpect store LevelToBeOpen " << level << "\n"
+        << "tap PauseBtn\nexpect timescale 0\ntap HomePause\nwait 0.1 scene Upgrade\nframes 1\nexpect timescale 1\n"
         << "expect text VehicleName " << Quoted(bought->name) << "\nprint text TotalCoins\nprint paint\n";
     } else if (level == kShopAfter) {
       // Home to the garage: the sports cars, Next to the last, buy it, paint it, play it.
@@ -252,6 +255,9 @@ TEST_F(WholeGame, FromTheFirstLaunchThroughTheThirtiethLevelAndBackOnTheSameSave
   const std::vector<std::string> shown = run.Events("print", "text");
   ASSERT_EQ(shown.size(), 4u);
   const int beforeShop = std::stoi(*Field(shown[0], "value"));
+  int64_t earnedBeforeShop = 0;
+  for (int level = 0; level <= kShopAfter; ++level) earnedBeforeShop += std::stoi(totals[static_cast<size_t>(level)]);
+  EXPECT_EQ(beforeShop, 1000 + earnedBeforeShop);
   EXPECT_EQ(*Field(shown[1], "value"), std::to_string(beforeShop - bought->price));
   EXPECT_EQ(*Field(shown[2], "value"), std::to_string(beforeShop - bought->price - kPaintPrice));
   EXPECT_EQ(*Field(shown[3], "value"), std::to_string(coins));
@@ -290,6 +296,12 @@ TEST_F(WholeGame, FromTheFirstLaunchThroughTheThirtiethLevelAndBackOnTheSameSave
       EXPECT_FLOAT_EQ(store->GetFloat(keys::CarColorComponent(kBoughtCategory, kBoughtNumber, rgb)), std::stof(text));
   }
 
+  int starsWon = 0;
+  for (int level = 0; level < kLevels; ++level) {
+    const float star = std::stof(run.Writes(keys::Star(level)).front());
+    starsWon += star >= 1.0f ? 3 : star >= 0.7f ? 2 : 1;
+  }
+
   // A second launch on the same save: no notice, no language screen, the next tip, the garage at
   // 9.5 s with the bought vehicle in its paint and the stored coins, every level open on the map.
   std::ostringstream next;
@@ -299,7 +311,8 @@ TEST_F(WholeGame, FromTheFirstLaunchThroughTheThirtiethLevelAndBackOnTheSameSave
           "run 7.9\nexpect scene Loading\nwait 0.2 scene Upgrade\nframes 1\n"
           "expect text VehicleName " << Quoted(bought->name) << "\nexpect text TotalCoins \"" << coins << "\"\n"
           "expect text PlayCS " << Quoted(Text(kGerman, Slot::PlayCS)) << "\nprint paint\n"
-          "tap PlayBtn\nwait 0.1 scene LevelSelection\nrun 0.2\n";
+          "tap PlayBtn\nwait 0.1 scene LevelSelection\nrun 0.2\n"
+          "expect text TotalCoins \"" << coins << "\"\nexpect text StarsWon \"" << starsWon << "/" << 3 * kLevels << "\"\n";
   // Left from the last level to the first, one open level at a time, each with its records (the
   // preselected one shows no last time: only a choice of the level does).
   for (int level = kLevels - 1; level >= 0; --level) {
@@ -328,6 +341,7 @@ struct InputWay {
   const char* up;
   const char* down;
   const char* back;
+  bool drivesOff;  // steers off the road past the checkpoint (the keys steer), then restarts there
 };
 
 // Keys alone, then a pad alone: launch, the notice and the language screen, the garage, the
@@ -335,8 +349,8 @@ struct InputWay {
 // back everywhere there is one and nothing where there is none.
 TEST_F(WholeGame, KeysAloneAndAPadAloneReachEveryScreensMainPathAndEscapeStepsBack) {
   const InputWay ways[] = {
-      {"keys", "key", "return", "left", "right", "up", "down", "escape"},
-      {"pad", "pad", "a", "dpadleft", "dpadright", "dpadup", "dpaddown", "start"},
+      {"keys", "key", "return", "left", "right", "up", "down", "escape", true},
+      {"pad", "pad", "a", "dpadleft", "dpadright", "dpadup", "dpaddown", "start", false},
   };
   for (const InputWay& w : ways) {
     SCOPED_TRACE(w.name);
@@ -372,6 +386,14 @@ TEST_F(WholeGame, KeysAloneAndAPadAloneReachEveryScreensMainPathAndEscapeStepsBa
       << press(w.back) << press(w.down, 2) << press(w.confirm) << "expect active PopUpBg true\n"
       << press(w.back) << "expect active PopUpBg false\nexpect active PausePopUp true\n"
       << press(w.back) << "expect active PausePopUp false\nexpect timescale 1\n";
+    // Past the checkpoint the player takes over and steers off the road: the checkpoint panel's
+    // main button restarts there (Escape does nothing on it).
+    if (w.drivesOff)
+      s << "autopilot on\nrun 11\nexpect store SavePoint 1\nautopilot off\nkey down up\nkey down right\n"
+        << "wait 10 active UIAll false\nkey up up\nkey up right\nwait 2 active CheckPoint true\n"
+        << press(w.back) << "expect active CheckPoint true\n" << press(w.confirm)
+        << "expect active CheckPoint false\nframes 1\nexpect active UIAll true\n"
+        << "expect store GivenMoneyForReplay 0\nprint vehicle\n";
     // Driven to the finish, Next from the results, and home from the next level's pause.
     const int target = Content().courses.Level(0)->level->BestTimeValue;
     s << "autopilot on\nwait " << 3 * target + 30 << " active UIAll false\nautopilot off\n"
@@ -383,6 +405,17 @@ TEST_F(WholeGame, KeysAloneAndAPadAloneReachEveryScreensMainPathAndEscapeStepsBa
     EXPECT_EQ(run.status, 0) << run.All();
     EXPECT_FALSE(run.Has("\"passed\":false")) << run.All();
     EXPECT_FALSE(run.Has("\"event\":\"tap\"")) << "no pointer";
+    if (w.drivesOff) {
+      // Put back on the checkpoint's marker.
+      EXPECT_TRUE(run.Has(R"({"event":"button","name":"FreeOn100CoinsReplay"})")) << run.All();
+      const std::vector<std::string> at = run.Events("print", "vehicle");
+      ASSERT_EQ(at.size(), 1u);
+      const std::string p = *Field(at[0], "position");
+      float x = 0, y = 0, z = 0;
+      ASSERT_EQ(std::sscanf(p.c_str(), "[%f,%f,%f]", &x, &y, &z), 3) << p;
+      const Vec3 marker = Content().courses.Level(0)->checkpoint->marker.position;
+      EXPECT_LT(std::hypot(x - marker.x, z - marker.z), 1.0f) << p;
+    }
     for (const char* pressed : {"PrivacyContinue", "SelectBtn6", "LanguageNext", "ExitNo", "PlayBtn",
                                 "SettingsPause", "NextComp", "HomePause"})
       EXPECT_TRUE(run.Has(std::string(R"({"event":"button","name":")") + pressed + "\"}")) << pressed;

@@ -253,6 +253,14 @@ TEST(AutopilotTest, WritesOnlyInputTheSameInputReplayedDrivesTheSameRun) {
     EXPECT_EQ(in.GetAxis("Horizontal"), 0);
     EXPECT_FALSE(in.GetButton("Jump"));
     EXPECT_FALSE(in.GetKey("right shift"));
+    // The axes are the keys' again, past the frame's end when it goes: the player takes over
+    // with the arrows in the same frame.
+    Input& keys = run.e->input();
+    keys.SetKey("up", true);
+    keys.SetKey("left", true);
+    run.e.Frames(1);
+    EXPECT_EQ(keys.GetAxis("Vertical"), 1);
+    EXPECT_EQ(keys.GetAxis("Horizontal"), -1);
   }
   // It went somewhere: the run covers most of the first straight and the bank.
   ASSERT_GT((driven.back() - driven.front()).Length(), 100.0f);
