@@ -13,7 +13,7 @@ The committed JSON is what the game reads; run this again after changing the tab
 Tokens (lengths in metres, turns in degrees, + to the right):
     S120        straight
     C60+90      curve of 60 m turning 90
-    B80-120/10  curve banked 10 degrees into its turn
+    B80-120/8   curve banked 8 degrees into its turn (at most MAX_BANK)
     L40+4       slope rising 4 m (negative: falling)
     N60/5       narrow bridge 5 m wide
     J10-2       jump: a kicker ramp with a "Jump" trigger, then a gap of 10 m landing 2 m lower;
@@ -51,37 +51,50 @@ MIN_LANDING = 70     # straight after a gap
 SLOW_TAKE_OFF = 14   # m/s: every jump is cleared from this speed with room to spare
 ITEM_LIMIT = 600     # pieces, coins and lamps of one course
 
+
+def steepest_bank():
+    """Degrees of the steepest bank every vehicle's body clears. The drive controller holds the
+    body level in roll, so across a bank its uphill edge comes down by half its width times the
+    bank's tangent; steeper than this, the lowest, widest body drags on the road and stops."""
+    with open(os.path.join(ROOT, "content", "vehicles.json")) as f:
+        vehicles = json.load(f)["vehicles"]
+    return min(math.degrees(math.atan(v["model"]["groundClearance"] / (v["model"]["bodyWidth"] / 2)))
+               for v in vehicles)
+
+
+MAX_BANK = steepest_bank()
+
 # name, road width, layout
 COURSES = [
     ("First Light", 14, "S420"),
     ("Hill Turn", 12, "S120 C63+90 S80 L40+4 S60 C60-60 S60"),
-    ("Sky Bridge", 10, "S80 B70-90/12 S40 J8-3 S70 N40/5 S50"),
+    ("Sky Bridge", 10, "S80 B70-90/8 S40 J8-3 S70 N40/5 S50"),
     ("Switchback", 11, "S80 C50+90 S50 C50-90 S60 C50+90 S60 L40-3 S80"),
     ("The Climb", 10, "S60 L50+5 S40 L50+5 S40 C60-60 S40 L60-6 S50 C60+60 S80"),
     ("Gate Run", 10, "S60 G80 C60+90 S40 G60 C60-45 S60 W60 C60+45 S60"),
     ("Leap of Faith", 10, "S100 J8-2 S80 C70+90 S60 J10-2 S90 C60-60 S60"),
-    ("Banked Bend", 9.5, "S70 B80+120/10 S50 B80-120/10 S60 L40+3 S60 C60+60 S60"),
+    ("Banked Bend", 9.5, "S70 B80+120/8 S50 B80-120/8 S60 L40+3 S60 C60+60 S60"),
     ("Narrow Ledge", 9, "S60 N60/6 C60+60 S40 N80/5.5 S50 C50-90 S50 N60/5.5 S60"),
     ("Wall Street", 9, "S60 W100 C60-90 S50 W80 C50+60 S40 G60 S40 W60 S50"),
     ("Spin Cycle", 9, "S70 R80 C60+90 S50 J9-2 S80 R60 C60-60 S40 R60 S50"),
     ("Canyon Hop", 9, "S60 J10-2 S80 L40+4 S20 J10-3 S80 C60-90 S40 N50/5.5 S40 J10-2 S80"),
-    ("Windmill Row", 8.5, "S60 X80 C50+90 S40 X80 C60-60 S60 X60 B70+90/10 S60"),
-    ("Spiral", 9, "S50 B90+180/12 S40 B90-180/12 S60 L40+4 S40 B60+90/10 S60"),
+    ("Windmill Row", 8.5, "S60 X80 C50+90 S40 X80 C60-60 S60 X60 B70+90/8 S60"),
+    ("Spiral", 9, "S50 B90+180/8 S40 B90-180/8 S60 L40+4 S40 B60+90/8 S60"),
     ("Sliding Doors", 8.5, "S60 M80 C50-90 S50 M60 S20 J10-2 S80 C60+60 S40 M60 S50"),
     ("High Wire", 8.5, "S50 N80/5 C50+60 N60/5 S40 J9-2 S80 N50/4.8 S40 C50-90 N60/5 S50"),
     ("Serpent", 8, "S50 C40+90 C40-90 C40+90 C40-90 S50 R60 S40 C40-90 C40+90 S40 X60 S50"),
-    ("Crosswind", 8, "S60 X60 B70+90/10 S40 M60 C50-90 S40 J10-2 S80 X60 B70-90/10 S60"),
+    ("Crosswind", 8, "S60 X60 B70+90/8 S40 M60 C50-90 S40 J10-2 S80 X60 B70-90/8 S60"),
     ("Double Drop", 8, "S60 J10-2 S80 J10-3 S80 C60+90 S40 G60 S40 J10-2 S80 W60 S50"),
     ("Gauntlet", 8, "S50 W60 R60 M60 C50+90 S40 X60 S40 G60 C50-60 S40 M60 S50"),
     ("Stairway", 8, "S50 L40+4 S30 L40+4 S30 L40+4 C60-90 S40 J10-4 S80 L50-4 S40 R60 C60+90 S40 K60 L40-4 S60"),
-    ("Corkscrew", 7.5, "S40 B70+150/12 S30 B70-150/12 S40 R60 S40 K60 B70+150/12 S40 X60 S50"),
+    ("Corkscrew", 7.5, "S40 B70+150/8 S30 B70-150/8 S40 R60 S40 K60 B70+150/8 S40 X60 S50"),
     ("Night Express", 7.5, "S150 C90+45 S120 M60 S100 K60 C90-45 S120 J10-2 S100 C90+45 S100"),
     ("Twin Blades", 7.5, "S50 Rb60 C50-90 S40 Xb60 S40 J10-2 S80 Rb60 C60+90 S40 Xb60 S60"),
     ("Razor's Edge", 7.5, "S50 N70/4.6 C50+90 N60/4.6 S40 M60 N50/4.5 S40 K60 C50-60 N80/4.5 S40 Mb60 S60"),
     ("Rollercoaster", 7.5, "S50 L50+4 L50-4 L50+4 L50-4 C60+90 S20 J10-3 S80 X60 S40 K60 L50+4 L50-4 Rb60 S50"),
     ("Clockwork", 7, "S50 Rb60 Mb60 K60 Xb60 C50-90 S40 Rb60 S40 Mb60 C50+90 S40 Xb60 K60 Rb60 S60"),
-    ("Thunder Road", 7, "S120 J10-2 S90 B90+90/10 S100 Mb60 K60 S120 J10-2 S90 B90-90/10 S80 Rb60 S100"),
-    ("Last Orbit", 7, "S50 B80+180/12 S40 Xb60 B80-180/12 S40 Rb60 S20 J10-3 S80 Mb60 K60 B80+90/12 S40 Xb60 S60"),
+    ("Thunder Road", 7, "S120 J10-2 S90 B90+90/8 S100 Mb60 K60 S120 J10-2 S90 B90-90/8 S80 Rb60 S100"),
+    ("Last Orbit", 7, "S50 B80+180/8 S40 Xb60 B80-180/8 S40 Rb60 S20 J10-3 S80 Mb60 K60 B80+90/8 S40 Xb60 S60"),
     ("Storm Summit", 7,
      "S60 K60 Mb60 S40 Rb60 S20 J10-2 S80 Xb60 C50+90 N60/4.5 S30 Gb60 S40 Rb60 S20 J10-3 S90 Mb60 C50-90 N60/4.5 "
      "S40 K60 Xb60 Rb60 S60"),
@@ -131,6 +144,8 @@ def parse(layout):
         elif kind == "C":
             segments.append(({"type": "curve", "length": length, "turn": signed}, None))
         elif kind == "B":
+            if not slash or slash > MAX_BANK:
+                raise ValueError("%s: a bank is at most %.1f degrees, what every body clears" % (token, MAX_BANK))
             segments.append(({"type": "bank", "length": length, "turn": signed, "bank": slash}, None))
         elif kind == "L":
             segments.append(({"type": "slope", "length": length, "rise": signed}, None))

@@ -1,5 +1,9 @@
 #include "app/AppConsole.h"
 
+#include <array>
+#include <utility>
+
+#include "app/GamePadBindings.h"
 #include "platform/ads/RewardedVideo.h"
 
 namespace sw {
@@ -16,6 +20,21 @@ std::string OnOff(const Command& c, size_t at, int& col, const char* usage) {
 }
 
 LocalRewardedVideo* Local(Engine& e) { return dynamic_cast<LocalRewardedVideo*>(&e.ads()); }
+
+constexpr std::array<std::pair<const char*, PadButton>, 15> kPadButtons{{
+    {"a", PadButton::A}, {"b", PadButton::B}, {"x", PadButton::X}, {"y", PadButton::Y},
+    {"back", PadButton::Back}, {"guide", PadButton::Guide}, {"start", PadButton::Start},
+    {"leftstick", PadButton::LeftStick}, {"rightstick", PadButton::RightStick},
+    {"leftshoulder", PadButton::LeftShoulder}, {"rightshoulder", PadButton::RightShoulder},
+    {"dpadup", PadButton::DpadUp}, {"dpaddown", PadButton::DpadDown}, {"dpadleft", PadButton::DpadLeft},
+    {"dpadright", PadButton::DpadRight},
+}};
+
+const PadButton* PadButtonNamed(const std::string& name) {
+  for (const auto& [n, b] : kPadButtons)
+    if (name == n) return &b;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -45,6 +64,35 @@ void AddAppConsole(Console& console) {
         LocalRewardedVideo* ads = Local(con.engine());
         if (!ads) return con.Fail(c, "the rewarded-video service here is not the local one");
         ads->SetFill(c.args[1].text == "on");
+        return true;
+      });
+  // `pad down|up BUTTON`: a game pad's button, through the game's pad table as the window reads
+  // a pad: A holds both "Jump" and "Submit", Start the "escape" key, the d-pad the focus moves.
+  console.AddCommand(
+      "pad",
+      [](const Command& c, int& col) -> std::string {
+        if (c.args.size() != 2) return "usage: pad down|up BUTTON";
+        if (c.args[0].text != "down" && c.args[0].text != "up") {
+          col = c.args[0].column;
+          return "expected down or up, found '" + c.args[0].text + "'";
+        }
+        if (!PadButtonNamed(c.args[1].text)) {
+          col = c.args[1].column;
+          return "unknown pad button '" + c.args[1].text +
+                 "' (a, b, x, y, back, guide, start, leftstick, rightstick, leftshoulder, rightshoulder, dpadup, "
+                 "dpaddown, dpadleft, dpadright)";
+        }
+        return "";
+      },
+      [](Console& con, const Command& c) {
+        const bool down = c.args[0].text == "down";
+        const PadButton button = *PadButtonNamed(c.args[1].text);
+        Input& in = con.engine().input();
+        for (const PadButtonBinding& b : GamePadBindings().buttons) {
+          if (b.button != button) continue;
+          if (b.key) in.SetKey(std::string(b.name), down);
+          else in.SetButton(std::string(b.name), down);
+        }
         return true;
       });
   console.AddPrinter("ads", [](Engine& e, JsonObject& o, std::string&) {

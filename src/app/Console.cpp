@@ -119,6 +119,7 @@ bool Console::RunBuiltIn(const Command& c) {
     if (engine_.quitRequested()) quit_ = true;
     return true;
   }
+  if (c.name == "wait") return Wait(c);
   if (c.name == "press") return Press(c);
   if (c.name == "hold") {
     GameObject* go = FindForCommand(a[0].text);
@@ -166,6 +167,34 @@ bool Console::RunBuiltIn(const Command& c) {
     return true;
   }
   return Fail(c, "unknown command '" + c.name + "'");
+}
+
+bool Console::Wait(const Command& c) {
+  const auto& a = c.args;
+  const int64_t most = std::llround(*ParseDouble(a[0].text) / kFrameSeconds);
+  const bool scene = a[1].text == "scene";
+  const bool want = scene || *ParseBool(a[3].text);
+  auto holds = [&] {
+    if (scene) return engine_.activeSceneName() == a[2].text;
+    GameObject* go = FindForCommand(a[2].text);
+    return go && go->activeInHierarchy() == want;
+  };
+  int64_t n = 0;
+  for (; !holds(); ++n) {
+    if (n >= most) {
+      const std::string what = scene ? "scene " + a[2].text : a[2].text + (want ? " active" : " inactive");
+      return ExpectFailed(c, what, scene ? "scene " + engine_.activeSceneName() + " after " + a[0].text + " s"
+                                         : "not after " + a[0].text + " s");
+    }
+    RunFrames(1);
+    if (engine_.failed()) return Fail(c, "a scene could not be built (see the errors above)");
+    if (engine_.quitRequested()) {
+      quit_ = true;
+      return true;
+    }
+  }
+  Emit(JsonObject().Add("event", "wait").Add("line", c.line).Add("passed", true).Add("frames", n));
+  return true;
 }
 
 bool Console::Press(const Command& c) {

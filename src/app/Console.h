@@ -47,6 +47,7 @@ class Console {
 
  private:
   bool RunBuiltIn(const Command& c);
+  bool Wait(const Command& c);
   bool Press(const Command& c);
   bool Call(const Command& c);
   bool Store(const Command& c);

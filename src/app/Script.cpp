@@ -149,6 +149,27 @@ CommandSet::CommandSet() {
     }
     return {};
   });
+  // Runs until a scene is loaded or an object is shown or hidden, at most SECONDS: a script need
+  // not guess how long a level takes, and a level that never ends fails the run there.
+  Add("wait", [](const Command& c, int& col) -> std::string {
+    const char* usage = "wait SECONDS scene NAME | wait SECONDS active OBJECT true|false";
+    if (auto e = Count(c, 3, 4, col, usage); !e.empty()) return e;
+    auto v = ParseDouble(c.args[0].text);
+    if (!v || *v <= 0 || *v > kMaxRunSeconds) {
+      col = c.args[0].column;
+      return "expected a number of seconds above 0 and at most " + std::to_string(static_cast<int>(kMaxRunSeconds)) +
+             ", found '" + c.args[0].text + "'";
+    }
+    const std::string& what = c.args[1].text;
+    if (what == "scene") return Count(c, 3, 3, col, usage);
+    if (what == "active") {
+      if (auto e = Count(c, 4, 4, col, usage); !e.empty()) return e;
+      col = c.args[3].column;
+      return ParseBool(c.args[3].text) ? "" : "expected true or false, found '" + c.args[3].text + "'";
+    }
+    col = c.args[1].column;
+    return "expected scene or active, found '" + what + "'";
+  });
   Add("frames", [](const Command& c, int& col) -> std::string {
     if (auto e = Count(c, 1, 1, col, "frames N"); !e.empty()) return e;
     auto n = ParseInt(c.args[0].text);

@@ -3,9 +3,12 @@
 // `autopilot on|off`: the autopilot drives the player's vehicle through the input.
 #include "app/VehicleConsole.h"
 
+#include "garage/CarSelection.h"
 #include "level/Autopilot.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Camera.h"
 #include "vehicle/BikeControl.h"
+#include "vehicle/ModelPart.h"
 #include "vehicle/SmoothFollow.h"
 
 namespace sw {
@@ -69,6 +72,43 @@ void AddVehicleConsole(Console& console) {
                      .Add("distance", distance));
         return true;
       });
+  // `print paint`: the paint the player's vehicle is drawn in, the driven one in a level, the one
+  // on the turntable in the garage: its paint-slot parts' material colour.
+  console.AddPrinter("paint", [](Engine&, JsonObject& o, std::string& error) {
+    GameObject* vehicle = nullptr;
+    if (BikeControl* bike = BikeControl::instance; bike && !bike->destroyed()) vehicle = &bike->gameObject();
+    if (CarSelection* cars = CarSelection::instance; !vehicle && cars && !cars->destroyed())
+      for (const auto* models : {&cars->Cars, &cars->Cars2, &cars->Cars3})
+        for (GameObject* m : *models)
+          if (m && m->activeInHierarchy()) vehicle = m;
+    if (!vehicle) {
+      error = "no vehicle in this scene";
+      return false;
+    }
+    std::vector<ModelPart*> parts;
+    vehicle->GetComponentsInChildren(parts, false);
+    std::optional<Color> paint;
+    int count = 0;
+    for (ModelPart* part : parts) {
+      if (!part->paintSlot) continue;
+      const auto* renderer = part->gameObject().GetComponent<MeshRenderer>();
+      const Color c = renderer && renderer->material ? renderer->material->color : part->color;
+      if (paint && (c.r != paint->r || c.g != paint->g || c.b != paint->b)) {
+        error = "the paint-slot parts of " + vehicle->Path() + " are drawn in different colours";
+        return false;
+      }
+      paint = c;
+      ++count;
+    }
+    if (!paint) {
+      error = vehicle->Path() + " has no paint slot";
+      return false;
+    }
+    JsonArray rgb;
+    rgb.Add(paint->r).Add(paint->g).Add(paint->b);
+    o.Add("vehicle", std::string_view(vehicle->name)).Add("parts", count).AddRaw("color", rgb.Str());
+    return true;
+  });
   console.AddPrinter("vehicle", [](Engine&, JsonObject& o, std::string& error) {
     BikeControl* bike = BikeControl::instance;
     if (!bike || bike->destroyed()) {

@@ -313,15 +313,16 @@ void Autopilot::Update() {
 
   wantedSpeed = WantedSpeed(progress_, std::max(0.0f, forwardSpeed));
   // A moving obstacle ahead that some way of going on from here would meet: stop short of it
-  // and wait until every way passes clear. On its stretch of the line, or too near to stop
-  // before it, go on through.
+  // and wait until every way passes clear. On its stretch of the line, go on through. Too near
+  // to stop before it (landing fast from a jump) it brakes all the same: going on blind took
+  // the strongest vehicles into a sweeper; slower, it can stop short or finds a way that passes.
   waiting = false;
   const float v = std::max(0.0f, forwardSpeed);
   const float stopping = v * v / (2 * kBraking);
   for (const Hazard& h : hazards_) {
     if (h.to < progress_ || h.from > progress_ + stopping + 15) continue;
     const float room = h.from - 1 - progress_;  // to where it stops short of it
-    if (v > 1.5f && (progress_ >= h.from || stopping > room + 1)) continue;
+    if (v > 1.5f && progress_ >= h.from) continue;
     bool clear = true;
     std::fill(&cache_.known[0][0], &cache_.known[0][0] + sizeof cache_.known, false);
     for (float a : kWays)
@@ -344,6 +345,7 @@ void Autopilot::Update() {
     if (line[i].gapAhead) boost = error > 1;
 
   Input& in = engine().input();
+  holding_ = true;
   in.SetAxis("Vertical", throttle);
   in.SetAxis("Horizontal", steering);
   in.SetButton("Jump", handbrake);
@@ -351,9 +353,13 @@ void Autopilot::Update() {
 }
 
 void Autopilot::Release() {
+  if (!holding_) return;
+  holding_ = false;
+  // The axes go back to the keys, as a pad left centred does: an axis held at 0 would outvote
+  // the arrow keys for the rest of the run, scene loads included.
   Input& in = engine().input();
-  in.SetAxis("Vertical", 0);
-  in.SetAxis("Horizontal", 0);
+  in.ClearAxis("Vertical");
+  in.ClearAxis("Horizontal");
   in.SetButton("Jump", false);
   in.SetKey("right shift", false);
   throttle = steering = 0;

@@ -59,6 +59,8 @@ class Autopilot : public Component {
   static Autopilot* Find(Engine& engine);
 
   void Update() override;
+  // Lets go of what it held; once let go it touches the input no more, so a player (or a script)
+  // taking over in the same frame as `autopilot off` keeps what they set.
   void OnDisable() override { Release(); }
 
   // Arc length from the line's start of the vehicle's point on it (metres, over the ground plan).
@@ -111,6 +113,7 @@ class Autopilot : public Component {
   Vec3 endDirection_;  // past the line's end it goes on this way
   PoseCache cache_;
   float progress_ = 0;
+  bool holding_ = false;  // it has written the input since it last let go
 };
 
 }  // namespace sw

@@ -131,7 +131,15 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"unknown_class", "call Nobody.Count", 1, "no live component of class Nobody"},
         FailCase{"unknown_op", "call ConsoleProbe.Fly", 1, "declares no operation 'Fly'"},
         FailCase{"wrong_arg", "call ConsoleProbe.Roll \"six\"", 1, "takes int, given string"},
-        FailCase{"parse_error", "fly away", 2, "line 2, column 1: unknown command 'fly'"}),
+        FailCase{"parse_error", "fly away", 2, "line 2, column 1: unknown command 'fly'"},
+        FailCase{"tap_label", "tap Label", 1, "is not a button"},
+        FailCase{"tap_hidden", "tap HiddenButton", 1, "is not shown"},
+        FailCase{"tap_locked", "tap LockedButton", 1, "is not interactable"},
+        FailCase{"wait_timeout", "wait 0.5 active HiddenButton true", 1, R"("found":"not after 0.5 s")"},
+        FailCase{"wait_scene", "wait 0.2 scene Upgrade", 1, R"("found":"scene ConsoleTest after 0.2 s")"},
+        FailCase{"wait_zero", "wait 0 scene Upgrade", 2, "line 2, column 6: expected a number of seconds above 0"},
+        FailCase{"pad_unknown", "pad down q", 2, "line 2, column 10: unknown pad button 'q'"},
+        FailCase{"paint_none", "print paint", 1, "no vehicle in this scene"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An operation that reports an error stops the script with a failing status; the ones before it
@@ -150,6 +158,28 @@ TEST_F(ConsoleRun, CallThatReportsAnErrorFailsTheRun) {
   int calls = 0;
   for (const std::string& line : r.lines) calls += line.find("\"target\":\"ConsoleProbe.Count\"") != std::string::npos;
   EXPECT_EQ(calls, 1) << r.All();
+}
+
+// A tap goes down and up at the middle of the button as drawn, through the pointers: a button
+// under a popup is not reached. A pad's buttons act through the game's pad table (Start is
+// Escape, A presses the focused button); `wait` runs until what it waits for holds.
+TEST_F(ConsoleRun, TapPadWaitAndPaintInTheGarage) {
+  const std::string garage = "call ConsoleProbe.Load \"Upgrade\"\nwait 0.1 scene Upgrade\nframes 2\n";
+  RunResult r = Run(garage +
+                    "print paint\ntap Next\nexpect active Prev true\n"
+                    "pad down start\nframes 1\npad up start\nframes 1\nexpect active ExitPopup true\n"
+                    "pad down a\nframes 1\npad up a\nframes 1\nexpect active ExitPopup false\n"
+                    "tap PrivacyBtn\nexpect active PrivacyBg true\nwait 0.5 active PrivacyBg true\n");
+  ASSERT_EQ(r.status, 0) << r.All();
+  EXPECT_TRUE(r.Has(R"({"event":"button","name":"Next"})")) << r.All();
+  EXPECT_TRUE(r.Has(R"({"event":"tap","name":"Next",)")) << r.All();
+  EXPECT_TRUE(r.Has(R"({"event":"button","name":"ExitNo"})")) << r.All();
+  EXPECT_TRUE(r.Has(R"("what":"paint","vehicle":")")) << r.All();
+  EXPECT_TRUE(r.Has(R"({"event":"wait","line":19,"passed":true,"frames":0})")) << r.All();
+  RunResult covered = Run(garage + "tap PrivacyBtn\ntap SettingsBtn\ncall ConsoleProbe.Count\n");
+  EXPECT_EQ(covered.status, 1) << covered.All();
+  EXPECT_TRUE(covered.Has("button 'GarageCanvas/AllUi/SettingsBtn' is under 'GarageCanvas/PrivacyBg'")) << covered.All();
+  EXPECT_FALSE(covered.Has(R"({"event":"button","name":"SettingsBtn"})")) << covered.All();
 }
 
 TEST_F(ConsoleRun, DelayedCallWaitsForGameTimeAndPersistsAcrossRuns) {

@@ -25,9 +25,10 @@
 namespace sw {
 namespace {
 
-// Hill car 1 (category 1, number 1) is the vehicle every player starts with; the first vehicle
-// of every category must finish as well.
-constexpr int kNumber = 1;
+// Hill car 1 (category 1, number 1) is the vehicle every player starts with; the first and the
+// last vehicle of every category must finish as well: the last is the strongest of its kind (the
+// fastest into a sweeper after a jump) and, of the sports cars, the lowest and widest body on a
+// bank.
 constexpr float kFallLimit = 2.0f;  // metres below the road under it before it counts as off
 
 struct CourseRun {
@@ -36,10 +37,10 @@ struct CourseRun {
   const Course* course = nullptr;
   VehicleParts car;
 
-  explicit CourseRun(const char* id, int category = 1) {
+  explicit CourseRun(const char* id, int category = 1, int number = 1) {
     const GameContent& content = test::Content();
     course = content.courses.Find(id);
-    const VehicleSpec* entry = content.vehicles.Find(category, kNumber);
+    const VehicleSpec* entry = content.vehicles.Find(category, number);
     EXPECT_TRUE(course && entry) << id;
     if (!course || !entry) return;
     // Composed as the driving scenes compose them.
@@ -82,6 +83,7 @@ class TagProbe : public Component {
 struct CourseCase {
   int level;  // from 0
   int category;
+  int number = 1;
 };
 
 class AutopilotCourseTest : public testing::TestWithParam<CourseCase> {};
@@ -89,7 +91,7 @@ class AutopilotCourseTest : public testing::TestWithParam<CourseCase> {};
 TEST_P(AutopilotCourseTest, ReachesTheFinishWithinThreeTimesTheTargetOnTheRoad) {
   char id[24];
   std::snprintf(id, sizeof id, "level-%02d", GetParam().level + 1);
-  CourseRun run(id, GetParam().category);
+  CourseRun run(id, GetParam().category, GetParam().number);
   ASSERT_TRUE(run.course && run.course->finish && run.course->level);
   ASSERT_EQ(run.course->level->LevelNoValue, GetParam().level);
   std::string error;
@@ -134,24 +136,26 @@ TEST_P(AutopilotCourseTest, ReachesTheFinishWithinThreeTimesTheTargetOnTheRoad) 
   EXPECT_TRUE(probe->Met("SavePoint"));
   EXPECT_EQ(probe->Count("Jump"), ramps);
   EXPECT_GE(probe->Count("Coins"), run.course->level->CoinsValue);
-  std::printf("[ autopilot ] %s, category %d: finish after %.2f s (target %.0f s), coins %d of %zu, "
+  std::printf("[ autopilot ] %s, vehicle %d:%d: finish after %.2f s (target %.0f s), coins %d of %zu, "
               "lowest root %.2f m over the road\n",
-              id, GetParam().category, finishedAt / 60.0, static_cast<double>(run.course->level->BestTimeValue),
+              id, GetParam().category, GetParam().number, finishedAt / 60.0, static_cast<double>(run.course->level->BestTimeValue),
               probe->Count("Coins"), run.course->coins.size(), static_cast<double>(lowest));
 }
 
 std::vector<CourseCase> AllLevels() {
   std::vector<CourseCase> cases;
+  const VehicleCatalogue& vehicles = test::Content().vehicles;
   for (int category = 1; category <= 3; ++category)
-    for (int level = 0; level < 30; ++level) cases.push_back({level, category});
+    for (int number : {1, vehicles.CountIn(category)})
+      for (int level = 0; level < 30; ++level) cases.push_back({level, category, number});
   return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedCourses, AutopilotCourseTest, testing::ValuesIn(AllLevels()),
                          [](const testing::TestParamInfo<CourseCase>& info) {
                            char name[32];
-                           std::snprintf(name, sizeof name, "level_%02d_c%dn1", info.param.level + 1,
-                                         info.param.category);
+                           std::snprintf(name, sizeof name, "level_%02d_c%dn%d", info.param.level + 1,
+                                         info.param.category, info.param.number);
                            return std::string(name);
                          });
 
@@ -249,6 +253,14 @@ TEST(AutopilotTest, WritesOnlyInputTheSameInputReplayedDrivesTheSameRun) {
     EXPECT_EQ(in.GetAxis("Horizontal"), 0);
     EXPECT_FALSE(in.GetButton("Jump"));
     EXPECT_FALSE(in.GetKey("right shift"));
+    // The axes are the keys' again, past the frame's end when it goes: the player takes over
+    // with the arrows in the same frame.
+    Input& keys = run.e->input();
+    keys.SetKey("up", true);
+    keys.SetKey("left", true);
+    run.e.Frames(1);
+    EXPECT_EQ(keys.GetAxis("Vertical"), 1);
+    EXPECT_EQ(keys.GetAxis("Horizontal"), -1);
   }
   // It went somewhere: the run covers most of the first straight and the bank.
   ASSERT_GT((driven.back() - driven.front()).Length(), 100.0f);

@@ -126,5 +126,29 @@ TEST(LevelCoursesTest, ObstaclesKeepTheLaneOfTheRacingLineFreeAndStandOnTheRoad)
   EXPECT_GT(sweepers, 10);
 }
 
+// The drive controller holds the body level in roll, so across a bank the uphill edge of the body
+// comes down by half its width times the bank's tangent. Every bank of every level leaves every
+// vehicle's body above the road: a steeper one had the low sports cars drag on it until they
+// stopped (a 12 degree bank on level 3 stood the four lowest still).
+TEST(LevelCoursesTest, EveryBankLeavesEveryVehiclesBodyClearOfTheRoad) {
+  const GameContent& content = test::Content();
+  int banks = 0;
+  for (int level = 0; level < content.courses.LevelCount(); ++level) {
+    const Course& course = *content.courses.Level(level);
+    for (const CourseTrack& track : course.tracks)
+      for (const TrackSegment& s : track.segments) {
+        if (s.kind != SegmentKind::Bank) continue;
+        ++banks;
+        for (const VehicleSpec& v : content.vehicles.all()) {
+          const float drop = v.model.bodyWidth / 2 * std::tan(s.bank / kDegrees);
+          EXPECT_LT(drop, v.model.groundClearance)
+              << course.id << ": a " << s.bank << " degree bank brings the uphill edge of " << v.name << " down "
+              << drop << " m, its body is " << v.model.groundClearance << " m over the road";
+        }
+      }
+  }
+  EXPECT_GT(banks, 0) << "the levels have banks to check";
+}
+
 }  // namespace
 }  // namespace sw
