@@ -88,7 +88,7 @@ class SmoothNoise {
 };
 
 // State-variable filter (trapezoidal): low, band and high pass from one update, stable while its
-// cutoff sweeps. `band` is scaled to unity gain at the centre.
+// cutoff sweeps. `band` is scaled to a gain of one at the centre.
 class Filter {
  public:
   Filter() = default;
