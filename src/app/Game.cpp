@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <sstream>
 
@@ -74,6 +75,26 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
     }
   }
 
+  // The game's sprites, before anything draws.
+  RegisterGameSprites();
+  // Offscreen runs draw every frame with the real renderer, without a display, and without
+  // multisampling: only the screenshots take it. The renderer (the driver's libraries, the GL
+  // context, the programs) is made on a helper thread while the save and the content load, and
+  // handed over before the first scene is built: nothing else touches GL or the text layer
+  // meanwhile.
+  std::future<std::pair<std::unique_ptr<Renderer>, std::string>> pendingRenderer;
+  if (options.offscreen) {
+    EglOptions eglOptions;
+    eglOptions.width = options.width;
+    eglOptions.height = options.height;
+    pendingRenderer = std::async(std::launch::async, [eglOptions] {
+      std::string renderError;
+      std::unique_ptr<Renderer> made = CreateOffscreenRenderer(eglOptions, renderError);
+      ReleaseEglContextOfThisThread();
+      return std::make_pair(std::move(made), renderError);
+    });
+  }
+
   std::string path = options.savePath.empty() ? SaveStore::DefaultPath() : options.savePath;
   StoreOpenReport report;
   std::string error;
@@ -102,8 +123,6 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
   // plays silently, and the rewarded videos are the local stand-in.
   if (!audio) audio = MakeSilentAudioDevice();
   LocalRewardedVideo ads;
-  // The game's sprites, before anything draws.
-  RegisterGameSprites();
 
   EngineOptions eo;
   eo.store = store.get();
@@ -131,21 +150,9 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
     AddStoreValue(o, "value", v);
     emit(o.Str());
   });
-  // Offscreen runs draw every frame with the real renderer, without a display, and without
-  // multisampling: only the screenshots take it.
+  // The offscreen renderer arrives before the first scene is built (below).
   std::unique_ptr<Renderer> renderer;
-  if (options.offscreen) {
-    EglOptions eglOptions;
-    eglOptions.width = options.width;
-    eglOptions.height = options.height;
-    std::string renderError;
-    renderer = CreateOffscreenRenderer(eglOptions, renderError);
-    if (!renderer) {
-      std::fprintf(err, "stuntway: cannot render offscreen: %s\n", renderError.c_str());
-      return 1;
-    }
-    engine.SetRenderHook([&engine, &renderer] { renderer->RenderFrame(engine); });
-  }
+  if (options.offscreen) engine.SetRenderHook([&engine, &renderer] { renderer->RenderFrame(engine); });
 
   Console console(engine, emit);
   AddVehicleConsole(console);
@@ -218,6 +225,14 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
   GameObject* appStart = engine.CreateObject("MyAppStart");
   appStart->AddComponent<MyAppStart>();
   engine.DontDestroyOnLoad(appStart);
+  if (pendingRenderer.valid()) {
+    auto [made, renderError] = pendingRenderer.get();
+    if (!made) {
+      std::fprintf(err, "stuntway: cannot render offscreen: %s\n", renderError.c_str());
+      return 1;
+    }
+    renderer = std::move(made);
+  }
   if (!engine.LoadSceneNow(scene)) return 1;
   if (options.autopilot) {
     std::string why;

@@ -176,4 +176,6 @@ std::unique_ptr<GlContext> CreateEglSurfacelessContext(const EglOptions& options
   return ctx;
 }
 
+void ReleaseEglContextOfThisThread() { eglReleaseThread(); }
+
 }  // namespace sw

@@ -40,4 +40,8 @@ struct EglOptions {
 // of the requested size. Null with `error` when EGL, the platform or the context is missing.
 std::unique_ptr<GlContext> CreateEglSurfacelessContext(const EglOptions& options, std::string& error);
 
+// Lets go of whatever EGL context is current on this thread, so that another thread can make it
+// current: a renderer made on a helper thread is then handed to the frame loop's thread.
+void ReleaseEglContextOfThisThread();
+
 }  // namespace sw
