@@ -75,8 +75,9 @@ int RunGame(const Options& options, std::FILE* out, std::FILE* err) {
     }
   }
 
-  // The game's sprites, before anything draws.
+  // The game's sprites, before anything draws; its fonts made meanwhile on a thread of their own.
   RegisterGameSprites();
+  if (options.offscreen || (!options.headless && !options.script)) PrepareInterfaceFonts();
   // Offscreen runs draw every frame with the real renderer, without a display, and without
   // multisampling: only the screenshots take it. The renderer (the driver's libraries, the GL
   // context, the programs) is made on a helper thread while the save and the content load, and

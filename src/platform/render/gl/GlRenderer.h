@@ -15,4 +15,9 @@ std::unique_ptr<Renderer> CreateGlRenderer(std::unique_ptr<GlContext> context, s
 // Offscreen at `width` x `height`: EGL surfaceless plus the renderer.
 std::unique_ptr<Renderer> CreateOffscreenRenderer(const EglOptions& options, std::string& error);
 
+// Starts making the interface's fonts (fontconfig's set-up, the font files) on a thread of their
+// own, for the first renderer that draws a text to take: a start-up calls it first thing, so the
+// first frame does not wait for them. Without the call each renderer makes its own when needed.
+void PrepareInterfaceFonts();
+
 }  // namespace sw

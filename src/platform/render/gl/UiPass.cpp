@@ -2,6 +2,7 @@
 #include <GL/glcorearb.h>
 
 #include "platform/render/gl/UiPass.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/GlShader.h"
 #include "platform/render/gl/UiPictures.h"
 
@@ -13,6 +14,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Sprites.h"
 #if SW_RENDER_TEXT
+#include <future>
+
 #include "platform/text/FontLibrary.h"
 #include "platform/text/GlyphAtlas.h"
 #include "platform/text/TextShaper.h"
@@ -21,6 +24,15 @@
 namespace sw {
 
 namespace {
+
+#if SW_RENDER_TEXT
+// A font library made ahead on its own thread (PrepareInterfaceFonts), for the first pass that
+// draws a text.
+std::future<std::unique_ptr<FontLibrary>>& PreparedFonts() {
+  static std::future<std::unique_ptr<FontLibrary>> prepared;
+  return prepared;
+}
+#endif
 
 const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;  // target pixels, y down
@@ -369,7 +381,8 @@ struct UiPass::Impl {
     const PixelRect& r = item.rect;
     if (text.text.empty() || text.color.a <= 0) return;
     if (!shaper) {
-      fonts = std::make_unique<FontLibrary>();
+      fonts = PreparedFonts().valid() ? PreparedFonts().get() : nullptr;
+      if (!fonts) fonts = std::make_unique<FontLibrary>();
       atlas = std::make_unique<GlyphAtlas>(*fonts);
       shaper = std::make_unique<TextShaper>(*fonts, *atlas);
     }
@@ -450,6 +463,13 @@ struct UiPass::Impl {
 #endif
   }
 };
+
+void PrepareInterfaceFonts() {
+#if SW_RENDER_TEXT
+  if (!PreparedFonts().valid())
+    PreparedFonts() = std::async(std::launch::async, [] { return std::make_unique<FontLibrary>(); });
+#endif
+}
 
 UiPass::UiPass() : impl_(std::make_unique<Impl>()) {}
 
