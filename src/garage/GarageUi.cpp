@@ -11,6 +11,7 @@
 #include "garage/ScaleEffectHandler.h"
 #include "platform/store/SaveStore.h"
 #include "startup/LocalisationTable.h"
+#include "startup/WidgetKit.h"
 
 namespace sw {
 
@@ -26,61 +27,30 @@ constexpr Color kRed{0.74f, 0.22f, 0.17f, 1};
 constexpr Color kGrey{0.3f, 0.34f, 0.42f, 1};
 constexpr Color kOrange{0.9f, 0.55f, 0.12f, 1};
 constexpr Color kGold{1, 0.8f, 0.2f, 1};
-constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kFaint{1, 1, 1, 0.6f};
 constexpr Color kTab{0.1f, 0.12f, 0.18f, 0.85f};
 
-constexpr Vec3 kCentre{0.5f, 0.5f, 0}, kTopLeft{0, 1, 0}, kTopRight{1, 1, 0}, kTopMiddle{0.5f, 1, 0};
-constexpr Vec3 kLeftMiddle{0, 0.5f, 0}, kRightMiddle{1, 0.5f, 0};
-constexpr Vec3 kBottomLeft{0, 0, 0}, kBottomRight{1, 0, 0}, kBottomMiddle{0.5f, 0, 0};
+using namespace ui;
 
-RectLayout At(Vec3 anchor, Vec3 position, Vec3 size) {
-  RectLayout r;
-  r.anchorMin = r.anchorMax = r.pivot = anchor;
-  r.anchoredPosition = position;
-  r.sizeDelta = size;
-  return r;
-}
-RectLayout Mid(float x, float y, float w, float h) { return At(kCentre, {x, y, 0}, {w, h, 0}); }
 // Anchored at `anchor` of the parent, the rect's `pivot` there.
 RectLayout Beside(Vec3 anchor, Vec3 pivot, Vec3 position, Vec3 size) {
   RectLayout r = At(anchor, position, size);
   r.pivot = pivot;
   return r;
 }
-RectLayout Stretch(float inset = 0) {
-  RectLayout r;
-  r.anchorMin = {0, 0, 0};
-  r.anchorMax = {1, 1, 0};
-  r.sizeDelta = {-2 * inset, -2 * inset, 0};
-  return r;
-}
 
 const char* const kCategoryButtons[3] = {"HillCars", "SportsCar", "SedanCars"};
 const char* const kCategoryTitles[3] = {"HILL CARS", "SPORTS CARS", "SEDANS"};
 
-class Builder {
+class Builder : public WidgetKit {
  public:
-  Builder(Engine& e, const GarageUiTargets& t, GarageUi& out) : e_(e), t_(t), out_(out) {}
+  Builder(Engine& e, const GarageUiTargets& t, GarageUi& out)
+      : WidgetKit(e, out.slots, KitLook{kDim, kCard, 0.2f}), t_(t), out_(out) {}
 
-  Text* Label(const char* name, Transform* parent, std::string text, int size, const RectLayout& rect,
-              Color color = kWhite, TextAlign align = TextAlign::MiddleCenter) {
-    auto* label = e_.CreateObject(name, parent)->AddComponent<Text>();
-    label->text = std::move(text);
-    label->fontSize = size;
-    label->color = color;
-    label->alignment = align;
-    label->rect = rect;
-    return label;
-  }
-  // A text the localiser writes: it starts with the table's English, and shrinks to fit its rect
-  // where a translation is longer. Named as the slot.
+  // A text the localiser writes, remembered by its slot for the labels that copy it.
   Text* SlotLabel(Slot slot, Transform* parent, int size, const RectLayout& rect, Color color = kWhite,
                   TextAlign align = TextAlign::MiddleCenter, const char* name = nullptr) {
-    const std::string objectName = name ? name : std::string(GetSlotInfo(slot).name);
-    Text* label = Label(objectName.c_str(), parent, std::string(FixedText(1, slot)), size, rect, color, align);
-    label->bestFit = true;
-    out_.slots.emplace_back(slot, label);
+    Text* label = WidgetKit::SlotLabel(slot, parent, size, rect, color, align, name);
     slotTexts_[static_cast<size_t>(slot)] = label;
     return label;
   }
@@ -90,24 +60,6 @@ class Builder {
     label->bestFit = true;
     copies_.emplace_back(label, slot);
     return label;
-  }
-  Image* Img(const char* name, Transform* parent, const char* sprite, Color color, const RectLayout& rect) {
-    auto* image = e_.CreateObject(name, parent)->AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->rect = rect;
-    return image;
-  }
-  Button* Btn(const char* name, Transform* parent, const RectLayout& rect, Color color) {
-    Image* plate = Img(name, parent, "RoundedRect", color, rect);
-    auto* button = plate->gameObject().AddComponent<Button>();
-    button->rect = rect;
-    return button;
-  }
-  Button* IconBtn(const char* name, Transform* parent, const RectLayout& rect, Color color, const char* icon) {
-    Button* b = Btn(name, parent, rect, color);
-    Img((std::string(name) + "Icon").c_str(), &b->transform(), icon, kWhite, Stretch(rect.sizeDelta.y * 0.2f));
-    return b;
   }
   // A button with an icon on its left and a text beside it.
   Button* IconTextBtn(const char* name, Transform* parent, const RectLayout& rect, Color color, const char* icon) {
@@ -131,17 +83,6 @@ class Builder {
     Button* b = Btn(name, parent, rect, color);
     Label((std::string(name) + "Label").c_str(), &b->transform(), std::move(text), size, Stretch(6));
     return b;
-  }
-  // A dimmed full-screen layer, switched off: a popup opens over the scene on it. Its button does
-  // nothing, so a tap beside the popup's own buttons stops there.
-  GameObject* Layer(const char* name, Transform* parent, Color color = kDim) {
-    Image* dim = Img(name, parent, "", color, Stretch());
-    dim->gameObject().AddComponent<Button>()->rect = dim->rect;
-    dim->gameObject().SetActive(false);
-    return &dim->gameObject();
-  }
-  Transform* Card(const char* name, Transform* parent, float w, float h, Color color = kCard) {
-    return &Img(name, parent, "RoundedRect", color, Mid(0, 0, w, h))->transform();
   }
   // A notice: a pill of text that pops in, switched off.
   GameObject* Notice(const char* name, Transform* parent, Slot slot, const RectLayout& rect, int size) {
@@ -205,7 +146,6 @@ class Builder {
   std::vector<Button*> browseButtons, panelButtons, tabButtons, topButtons;
 
  private:
-  Engine& e_;
   const GarageUiTargets& t_;
   GarageUi& out_;
   std::array<Text*, kSlotCount> slotTexts_{};

@@ -9,6 +9,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/store/SaveStore.h"
 #include "startup/LocalisationTable.h"
+#include "startup/WidgetKit.h"
 
 namespace sw {
 
@@ -23,89 +24,21 @@ constexpr Color kBlue{0.2f, 0.42f, 0.78f, 1};
 constexpr Color kRed{0.74f, 0.22f, 0.17f, 1};
 constexpr Color kGrey{0.3f, 0.34f, 0.42f, 1};
 constexpr Color kGold{1, 0.8f, 0.2f, 1};
-constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kFaint{1, 1, 1, 0.18f};
 
-constexpr Vec3 kCentre{0.5f, 0.5f, 0}, kTopLeft{0, 1, 0}, kTopRight{1, 1, 0}, kTopMiddle{0.5f, 1, 0};
-constexpr Vec3 kLeftMiddle{0, 0.5f, 0}, kRightMiddle{1, 0.5f, 0};
-
-RectLayout At(Vec3 anchor, Vec3 position, Vec3 size) {
-  RectLayout r;
-  r.anchorMin = r.anchorMax = r.pivot = anchor;
-  r.anchoredPosition = position;
-  r.sizeDelta = size;
-  return r;
-}
-RectLayout Mid(float x, float y, float w, float h) { return At(kCentre, {x, y, 0}, {w, h, 0}); }
-RectLayout Stretch(float inset = 0) {
-  RectLayout r;
-  r.anchorMin = {0, 0, 0};
-  r.anchorMax = {1, 1, 0};
-  r.sizeDelta = {-2 * inset, -2 * inset, 0};
-  return r;
-}
+using namespace ui;
 
 // Builds the tree; keeps the pieces every builder step needs.
-class Builder {
+class Builder : public WidgetKit {
  public:
   Builder(Engine& e, const InGameUiTargets& t, InGameUi& out)
-      : e_(e), t_(t), out_(out) {}
+      : WidgetKit(e, out.slots, KitLook{kDim, kCard, 0.22f}), t_(t), out_(out) {}
 
-  Text* Label(const char* name, Transform* parent, std::string text, int size, const RectLayout& rect,
-              Color color = kWhite, TextAlign align = TextAlign::MiddleCenter) {
-    auto* label = e_.CreateObject(name, parent)->AddComponent<Text>();
-    label->text = std::move(text);
-    label->fontSize = size;
-    label->color = color;
-    label->alignment = align;
-    label->rect = rect;
-    return label;
-  }
-  // A text the localiser writes: it starts with the table's English, and shrinks to fit its rect
-  // where a translation is longer. Named as the slot unless `name` is given.
-  Text* SlotLabel(Slot slot, Transform* parent, int size, const RectLayout& rect, Color color = kWhite,
-                  TextAlign align = TextAlign::MiddleCenter, const char* name = nullptr) {
-    const std::string objectName = name ? name : std::string(GetSlotInfo(slot).name);
-    Text* label = Label(objectName.c_str(), parent, std::string(FixedText(1, slot)), size, rect, color, align);
-    label->bestFit = true;
-    out_.slots.emplace_back(slot, label);
-    return label;
-  }
-  Image* Img(const char* name, Transform* parent, const char* sprite, Color color, const RectLayout& rect) {
-    auto* image = e_.CreateObject(name, parent)->AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->rect = rect;
-    return image;
-  }
-  Button* Btn(const char* name, Transform* parent, const RectLayout& rect, Color color) {
-    Image* plate = Img(name, parent, "RoundedRect", color, rect);
-    auto* button = plate->gameObject().AddComponent<Button>();
-    button->rect = rect;
-    return button;
-  }
   Button* SlotBtn(const char* name, Transform* parent, const RectLayout& rect, Color color, Slot slot,
                   int size = 28, const char* labelName = nullptr) {
     Button* b = Btn(name, parent, rect, color);
     SlotLabel(slot, &b->transform(), size, Stretch(6), kWhite, TextAlign::MiddleCenter, labelName);
     return b;
-  }
-  Button* IconBtn(const char* name, Transform* parent, const RectLayout& rect, Color color, const char* icon) {
-    Button* b = Btn(name, parent, rect, color);
-    Img((std::string(name) + "Icon").c_str(), &b->transform(), icon, kWhite, Stretch(rect.sizeDelta.y * 0.22f));
-    return b;
-  }
-  // A dimmed full-screen layer, switched off: the panels open over the scene on it. It carries a
-  // button that does nothing, so a tap beside the panel's own buttons stops there instead of
-  // reaching a button under it (the pause menu's under the settings, the HUD's).
-  GameObject* Layer(const char* name, Transform* parent, Color color = kDim) {
-    Image* dim = Img(name, parent, "", color, Stretch());
-    dim->gameObject().AddComponent<Button>()->rect = dim->rect;
-    dim->gameObject().SetActive(false);
-    return &dim->gameObject();
-  }
-  Transform* Card(const char* name, Transform* parent, float w, float h, Color color = kCard) {
-    return &Img(name, parent, "RoundedRect", color, Mid(0, 0, w, h))->transform();
   }
   Text* Title(Slot slot, Transform* card, float cardHeight, Color color = kGold) {
     return SlotLabel(slot, card, 46, Mid(0, cardHeight / 2 - 50, 600, 60), color);
@@ -143,7 +76,6 @@ class Builder {
   std::vector<ButtonFocus::Panel> panels;
 
  private:
-  Engine& e_;
   const InGameUiTargets& t_;
   InGameUi& out_;
 };

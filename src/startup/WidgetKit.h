@@ -1,0 +1,111 @@
+// What the game's widget trees are built from: places on the 1280x720 reference canvas (anchored,
+// centred, stretched), and labels, images, buttons, dimmed layers and cards made under a parent.
+// A label of a localisation slot starts with the table's English, shrinks to fit its rect where a
+// translation is longer, and is listed for the scene's localiser. Header-only: each scene's tree
+// builder derives from it and adds what only it has.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/Widgets.h"
+#include "startup/LocalisationTable.h"
+
+namespace sw::ui {
+
+inline constexpr Vec3 kCentre{0.5f, 0.5f, 0}, kTopLeft{0, 1, 0}, kTopRight{1, 1, 0}, kTopMiddle{0.5f, 1, 0};
+inline constexpr Vec3 kLeftMiddle{0, 0.5f, 0}, kRightMiddle{1, 0.5f, 0};
+inline constexpr Vec3 kBottomLeft{0, 0, 0}, kBottomRight{1, 0, 0}, kBottomMiddle{0.5f, 0, 0};
+inline constexpr Color kWhite{1, 1, 1, 1};
+
+// At `anchor` of the parent, with the rect's pivot there too.
+inline RectLayout At(Vec3 anchor, Vec3 position, Vec3 size) {
+  RectLayout r;
+  r.anchorMin = r.anchorMax = r.pivot = anchor;
+  r.anchoredPosition = position;
+  r.sizeDelta = size;
+  return r;
+}
+inline RectLayout Mid(float x, float y, float w, float h) { return At(kCentre, {x, y, 0}, {w, h, 0}); }
+// The parent's whole rect, `inset` pixels in on every side.
+inline RectLayout Stretch(float inset = 0) {
+  RectLayout r;
+  r.anchorMin = {0, 0, 0};
+  r.anchorMax = {1, 1, 0};
+  r.sizeDelta = {-2 * inset, -2 * inset, 0};
+  return r;
+}
+
+struct KitLook {
+  Color dim{0, 0, 0, 0.55f};               // a layer under a popup
+  Color card{0.07f, 0.09f, 0.13f, 1};      // a popup's card
+  float iconInset = 0.22f;                 // an icon button's icon, inset by this of its height
+};
+
+class WidgetKit {
+ public:
+  using Slots = std::vector<std::pair<Slot, Text*>>;
+
+  WidgetKit(Engine& e, Slots& slots, KitLook look = {}) : e_(e), slots_(slots), look_(look) {}
+
+  Text* Label(const char* name, Transform* parent, std::string text, int size, const RectLayout& rect,
+              Color color = kWhite, TextAlign align = TextAlign::MiddleCenter) {
+    auto* label = e_.CreateObject(name, parent)->AddComponent<Text>();
+    label->text = std::move(text);
+    label->fontSize = size;
+    label->color = color;
+    label->alignment = align;
+    label->rect = rect;
+    return label;
+  }
+  // Named as the slot unless `name` is given.
+  Text* SlotLabel(Slot slot, Transform* parent, int size, const RectLayout& rect, Color color = kWhite,
+                  TextAlign align = TextAlign::MiddleCenter, const char* name = nullptr) {
+    const std::string objectName = name ? name : std::string(GetSlotInfo(slot).name);
+    Text* label = Label(objectName.c_str(), parent, std::string(FixedText(1, slot)), size, rect, color, align);
+    label->bestFit = true;
+    slots_.emplace_back(slot, label);
+    return label;
+  }
+  Image* Img(const char* name, Transform* parent, const char* sprite, Color color, const RectLayout& rect) {
+    auto* image = e_.CreateObject(name, parent)->AddComponent<Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->rect = rect;
+    return image;
+  }
+  Button* Btn(const char* name, Transform* parent, const RectLayout& rect, Color color) {
+    Image* plate = Img(name, parent, "RoundedRect", color, rect);
+    auto* button = plate->gameObject().AddComponent<Button>();
+    button->rect = rect;
+    return button;
+  }
+  Button* IconBtn(const char* name, Transform* parent, const RectLayout& rect, Color color, const char* icon) {
+    Button* b = Btn(name, parent, rect, color);
+    Img((std::string(name) + "Icon").c_str(), &b->transform(), icon, kWhite,
+        Stretch(rect.sizeDelta.y * look_.iconInset));
+    return b;
+  }
+  // A dimmed full-screen layer, switched off: a panel opens over the scene on it. It carries a
+  // button that does nothing, so a tap beside the panel's own buttons stops there instead of
+  // reaching a button under it.
+  GameObject* Layer(const char* name, Transform* parent) { return Layer(name, parent, look_.dim); }
+  GameObject* Layer(const char* name, Transform* parent, Color color) {
+    Image* dim = Img(name, parent, "", color, Stretch());
+    dim->gameObject().AddComponent<Button>()->rect = dim->rect;
+    dim->gameObject().SetActive(false);
+    return &dim->gameObject();
+  }
+  Transform* Card(const char* name, Transform* parent, float w, float h) { return Card(name, parent, w, h, look_.card); }
+  Transform* Card(const char* name, Transform* parent, float w, float h, Color color) {
+    return &Img(name, parent, "RoundedRect", color, Mid(0, 0, w, h))->transform();
+  }
+
+ protected:
+  Engine& e_;
+  Slots& slots_;
+  KitLook look_;
+};
+
+}  // namespace sw::ui
