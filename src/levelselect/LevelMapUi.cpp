@@ -6,6 +6,7 @@
 #include "levelselect/InfoChangeBtnScript.h"
 #include "levelselect/LevelSelection.h"
 #include "level/CheckCollider.h"
+#include "startup/WidgetKit.h"
 
 namespace sw {
 
@@ -22,71 +23,24 @@ constexpr Color kGreen{0.16f, 0.62f, 0.32f, 1};
 constexpr Color kRed{0.74f, 0.24f, 0.19f, 1};
 constexpr Color kGrey{0.28f, 0.32f, 0.42f, 1};
 constexpr Color kGold{1, 0.8f, 0.2f, 1};
-constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kLabel{0.72f, 0.78f, 0.9f, 1};
 constexpr Color kFaint{1, 1, 1, 0.2f};
 constexpr Color kClear{0, 0, 0, 0};
 
-constexpr Vec3 kCentre{0.5f, 0.5f, 0}, kTopLeft{0, 1, 0}, kTopRight{1, 1, 0}, kTopMiddle{0.5f, 1, 0};
-
-RectLayout At(Vec3 anchor, Vec3 position, Vec3 size) {
-  RectLayout r;
-  r.anchorMin = r.anchorMax = r.pivot = anchor;
-  r.anchoredPosition = position;
-  r.sizeDelta = size;
-  return r;
-}
-RectLayout Mid(float x, float y, float w, float h) { return At(kCentre, {x, y, 0}, {w, h, 0}); }
-RectLayout Stretch(float inset = 0) {
-  RectLayout r;
-  r.anchorMin = {0, 0, 0};
-  r.anchorMax = {1, 1, 0};
-  r.sizeDelta = {-2 * inset, -2 * inset, 0};
-  return r;
-}
+using namespace ui;
 
 // Sizes on a level button, in the strip's pixels before the button's own scale (0.6, or 0.8
 // selected).
 constexpr float kTileW = 260, kTileH = 210;
 
-class Builder {
+class Builder : public WidgetKit {
  public:
-  Builder(Engine& e, const LevelMapTargets& t, LevelMapUi& out) : e_(e), t_(t), out_(out) {}
+  Builder(Engine& e, const LevelMapTargets& t, LevelMapUi& out)
+      : WidgetKit(e, out.slots, KitLook{kDim, kCard, 0.22f}), t_(t), out_(out) {}
 
-  Text* Label(const char* name, Transform* parent, std::string text, int size, const RectLayout& rect,
-              Color color = kWhite, TextAlign align = TextAlign::MiddleCenter) {
-    auto* label = e_.CreateObject(name, parent)->AddComponent<Text>();
-    label->text = std::move(text);
-    label->fontSize = size;
-    label->color = color;
-    label->alignment = align;
-    label->rect = rect;
-    return label;
-  }
-  Text* SlotLabel(Slot slot, Transform* parent, int size, const RectLayout& rect, Color color = kWhite,
-                  TextAlign align = TextAlign::MiddleCenter) {
-    Text* label = Label(std::string(GetSlotInfo(slot).name).c_str(), parent, std::string(FixedText(1, slot)), size,
-                        rect, color, align);
-    label->bestFit = true;  // a longer translation shrinks to fit its rect
-    out_.slots.emplace_back(slot, label);
-    return label;
-  }
-  ::sw::Image* Img(const char* name, Transform* parent, const char* sprite, Color color, const RectLayout& rect) {
-    auto* image = e_.CreateObject(name, parent)->AddComponent<::sw::Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->rect = rect;
-    return image;
-  }
   // A plate that catches the pointer and shows nothing of its own.
   Button* Catcher(const char* name, Transform* parent, const RectLayout& rect) {
     ::sw::Image* plate = Img(name, parent, "", kClear, rect);
-    auto* button = plate->gameObject().AddComponent<Button>();
-    button->rect = rect;
-    return button;
-  }
-  Button* Btn(const char* name, Transform* parent, const RectLayout& rect, Color color) {
-    ::sw::Image* plate = Img(name, parent, "RoundedRect", color, rect);
     auto* button = plate->gameObject().AddComponent<Button>();
     button->rect = rect;
     return button;
@@ -96,13 +50,6 @@ class Builder {
     const float side = std::min(rect.sizeDelta.x, rect.sizeDelta.y) * 0.56f;
     Img((std::string(name) + "Icon").c_str(), &b->transform(), icon, kWhite, Mid(0, 0, side, side));
     return b;
-  }
-  // A dimmed full-screen layer, switched off, whose own button stops taps beside the panel on it.
-  GameObject* Layer(const char* name, Transform* parent, Color color = kDim) {
-    ::sw::Image* dim = Img(name, parent, "", color, Stretch());
-    dim->gameObject().AddComponent<Button>()->rect = dim->rect;
-    dim->gameObject().SetActive(false);
-    return &dim->gameObject();
   }
   void Bind(Button* b, GameObject* target, std::string_view cls, std::string_view op, OpArg arg = {}) {
     const Component* c = target ? target->GetComponent(cls) : nullptr;
@@ -124,7 +71,6 @@ class Builder {
   void Loading(Transform* canvas);
 
  private:
-  Engine& e_;
   const LevelMapTargets& t_;
   LevelMapUi& out_;
 };
