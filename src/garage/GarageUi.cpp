@@ -9,6 +9,7 @@
 #include "core/SoundManager2.h"
 #include "garage/CarSelection.h"
 #include "garage/ScaleEffectHandler.h"
+#include "level/DriveControls.h"
 #include "platform/store/SaveStore.h"
 #include "startup/LocalisationTable.h"
 #include "startup/WidgetKit.h"
@@ -45,7 +46,7 @@ const char* const kCategoryTitles[3] = {"HILL CARS", "SPORTS CARS", "SEDANS"};
 class Builder : public WidgetKit {
  public:
   Builder(Engine& e, const GarageUiTargets& t, GarageUi& out)
-      : WidgetKit(e, out.slots, KitLook{kDim, kCard, 0.2f}), t_(t), out_(out) {}
+      : WidgetKit(e, &out.slots, KitLook{kDim, kCard, 0.2f}), t_(t), out_(out) {}
 
   // A text the localiser writes, remembered by its slot for the labels that copy it.
   Text* SlotLabel(Slot slot, Transform* parent, int size, const RectLayout& rect, Color color = kWhite,
@@ -407,54 +408,11 @@ void Builder::Chooser(Transform* popUpBg) {
   out_.StearingBg->SetActive(false);
   SlotLabel(Slot::InControllers, card, 40, Mid(0, 226, 560, 56), kGold);
 
-  // A small picture of each layout: its steering on the left, its pedals on the right.
-  Transform* well = &Img("StearingPreview", card, "RoundedRect", kWell, Mid(0, 40, 460, 250))->transform();
-  const char* names[4] = {"StearingA", "StearingB", "StearingC", "StearingD"};
-  const Color pedal{0.15f, 0.6f, 0.3f, 0.9f}, back{0.6f, 0.2f, 0.15f, 0.9f};
-  for (int k = 0; k < 4; ++k) {
-    GameObject* preview = &Img(names[k], well, "", {0, 0, 0, 0}, Stretch())->gameObject();
-    Transform* p = &preview->transform;
-    switch (k) {
-      case 0:
-        Img("Wheel", p, "SteeringWheel", kWhite, At(kLeftMiddle, {30, -10, 0}, {160, 160, 0}));
-        break;
-      case 1:
-        Img("Track", p, "RoundedRect", {1, 1, 1, 0.35f}, At(kLeftMiddle, {24, -50, 0}, {200, 36, 0}));
-        Img("Knob", p, "Circle", kWhite, At(kLeftMiddle, {106, -50, 0}, {44, 44, 0}));
-        break;
-      case 2:
-        Img("Left", p, "ArrowLeft", kWhite, At(kLeftMiddle, {24, -40, 0}, {90, 90, 0}));
-        Img("Right", p, "ArrowRight", kWhite, At(kLeftMiddle, {124, -40, 0}, {90, 90, 0}));
-        break;
-      default:
-        Img("Left", p, "ArrowLeft", kWhite, At(kLeftMiddle, {20, -70, 0}, {100, 64, 0}));
-        Img("Right", p, "ArrowRight", kWhite, At(kLeftMiddle, {128, -70, 0}, {100, 64, 0}));
-        break;
-    }
-    if (k == 0 || k == 2) {  // the first pedal set: back and a tall accelerator side by side
-      Img("Back", p, "Pedal", back, At(kRightMiddle, {-120, -30, 0}, {70, 80, 0}));
-      Img("Gas", p, "Pedal", pedal, At(kRightMiddle, {-30, -10, 0}, {76, 120, 0}));
-    } else {  // the second: forward over back
-      Img("Gas", p, "ArrowUp", pedal, At(kRightMiddle, {-30, 40, 0}, {80, 80, 0}));
-      Img("Back", p, "ArrowDown", back, At(kRightMiddle, {-30, -56, 0}, {80, 80, 0}));
-    }
-    out_.Stearing[static_cast<size_t>(k)] = preview;
-  }
-  const Slot nameSlots[4] = {Slot::InStreaingTypeA, Slot::InStreaingTypeB, Slot::InStreaingTypeC,
-                             Slot::InStreaingTypeD};
-  const char* textNames[4] = {"StearingAtxt", "StearingBtxt", "StearingCtxt", "StearingDtxt"};
-  const int32_t storedLayout = e_.store().GetInt(keys::Stearing);
-  const int stored = storedLayout >= 0 && storedLayout <= 3 ? storedLayout : 3;
-  for (int k = 0; k < 4; ++k) {
-    // The four names are only read (copied into the line under the picture), never shown.
-    Text* name = SlotLabel(nameSlots[k], card, 30, Mid(0, -120, 400, 44), kGold, TextAlign::MiddleCenter, textNames[k]);
-    name->gameObject().SetActive(false);
-    out_.StearingTxt[static_cast<size_t>(k)] = name;
-    out_.Stearing[static_cast<size_t>(k)]->SetActive(k == stored);
-  }
-  out_.StearingTextABCD = Label("StearingTextABCD", card, out_.StearingTxt[static_cast<size_t>(stored)]->text, 30,
-                                Mid(0, -120, 400, 44), kGold);
-  out_.StearingTextABCD->bestFit = true;
+  const auto parts = LayoutChooserParts(card, Mid(0, 40, 460, 250), kWell, -120, kGold,
+                                        DriveControls::LayoutOf(e_.store().GetInt(keys::Stearing)));
+  out_.Stearing = parts.pictures;
+  out_.StearingTxt = parts.names;
+  out_.StearingTextABCD = parts.shownName;
 
   Button* prev = IconBtn("StearingPrev", card, Mid(-310, 40, 80, 80), kGrey, "ArrowLeft");
   Button* next = IconBtn("StearingNext", card, Mid(310, 40, 80, 80), kGrey, "ArrowRight");

@@ -36,7 +36,7 @@ constexpr float kTileW = 260, kTileH = 210;
 class Builder : public WidgetKit {
  public:
   Builder(Engine& e, const LevelMapTargets& t, LevelMapUi& out)
-      : WidgetKit(e, out.slots, KitLook{kDim, kCard, 0.22f}), t_(t), out_(out) {}
+      : WidgetKit(e, &out.slots, KitLook{kDim, kCard, 0.22f}), t_(t), out_(out) {}
 
   // A plate that catches the pointer and shows nothing of its own.
   Button* Catcher(const char* name, Transform* parent, const RectLayout& rect) {

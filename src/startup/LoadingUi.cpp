@@ -4,6 +4,7 @@
 #include <string>
 
 #include "startup/SelectLangauge.h"
+#include "startup/WidgetKit.h"
 
 namespace sw {
 
@@ -19,7 +20,6 @@ constexpr Color kBlue{0.2f, 0.42f, 0.78f, 1};
 constexpr Color kSlate{0.22f, 0.27f, 0.36f, 1};
 constexpr Color kOrange{0.96f, 0.45f, 0.1f, 1};
 constexpr Color kGold{1, 0.8f, 0.2f, 1};
-constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kSoftWhite{0.85f, 0.88f, 0.93f, 1};
 
 // What the privacy notice says: plain words about this build.
@@ -31,47 +31,12 @@ constexpr const char* kPrivacyBody =
     "This build shows no real adverts: a reward video is a short\n"
     "countdown that the game plays by itself.";
 
-RectLayout Mid(float x, float y, float w, float h) {
-  RectLayout r;
-  r.anchoredPosition = {x, y, 0};
-  r.sizeDelta = {w, h, 0};
-  return r;
-}
-RectLayout Stretch(float inset = 0) {
-  RectLayout r;
-  r.anchorMin = {0, 0, 0};
-  r.anchorMax = {1, 1, 0};
-  r.sizeDelta = {-2 * inset, -2 * inset, 0};
-  return r;
-}
+using namespace ui;
 
-class Builder {
+class Builder : public WidgetKit {
  public:
-  Builder(Engine& e, const LoadingUiTargets& t, LoadingUi& out) : e_(e), t_(t), out_(out) {}
+  Builder(Engine& e, const LoadingUiTargets& t, LoadingUi& out) : WidgetKit(e, nullptr), t_(t), out_(out) {}
 
-  Text* Label(const char* name, Transform* parent, std::string text, int size, const RectLayout& rect,
-              Color color = kWhite, TextAlign align = TextAlign::MiddleCenter) {
-    auto* label = e_.CreateObject(name, parent)->AddComponent<Text>();
-    label->text = std::move(text);
-    label->fontSize = size;
-    label->color = color;
-    label->alignment = align;
-    label->rect = rect;
-    return label;
-  }
-  Image* Img(const char* name, Transform* parent, const char* sprite, Color color, const RectLayout& rect) {
-    auto* image = e_.CreateObject(name, parent)->AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->rect = rect;
-    return image;
-  }
-  Button* Btn(const char* name, Transform* parent, const RectLayout& rect, Color color) {
-    Image* plate = Img(name, parent, "RoundedRect", color, rect);
-    auto* button = plate->gameObject().AddComponent<Button>();
-    button->rect = rect;
-    return button;
-  }
   Button* TextBtn(const char* name, Transform* parent, const RectLayout& rect, Color color, std::string text,
                   int size = 28) {
     Button* button = Btn(name, parent, rect, color);
@@ -96,7 +61,6 @@ class Builder {
   std::vector<ButtonFocus::Panel> panels;
 
  private:
-  Engine& e_;
   const LoadingUiTargets& t_;
   LoadingUi& out_;
 };

@@ -5,6 +5,7 @@
 // builder derives from it and adds what only it has.
 #pragma once
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,7 +48,8 @@ class WidgetKit {
  public:
   using Slots = std::vector<std::pair<Slot, Text*>>;
 
-  WidgetKit(Engine& e, Slots& slots, KitLook look = {}) : e_(e), slots_(slots), look_(look) {}
+  // `slots` lists the slot labels for the scene's localiser; a tree without any passes null.
+  WidgetKit(Engine& e, Slots* slots, KitLook look = {}) : e_(e), slots_(slots), look_(look) {}
 
   Text* Label(const char* name, Transform* parent, std::string text, int size, const RectLayout& rect,
               Color color = kWhite, TextAlign align = TextAlign::MiddleCenter) {
@@ -65,7 +67,7 @@ class WidgetKit {
     const std::string objectName = name ? name : std::string(GetSlotInfo(slot).name);
     Text* label = Label(objectName.c_str(), parent, std::string(FixedText(1, slot)), size, rect, color, align);
     label->bestFit = true;
-    slots_.emplace_back(slot, label);
+    if (slots_) slots_->emplace_back(slot, label);
     return label;
   }
   Image* Img(const char* name, Transform* parent, const char* sprite, Color color, const RectLayout& rect) {
@@ -97,6 +99,66 @@ class WidgetKit {
     dim->gameObject().SetActive(false);
     return &dim->gameObject();
   }
+  // The steering-layout chooser's pictures and names, built the same in every settings panel:
+  // a well at `wellRect` with a small picture of each layout (its steering on the left, its
+  // pedals on the right; only `shown` switched on), then the four names, hidden (they are only
+  // read, copied into the line under the picture), and that line at height `nameY`.
+  struct LayoutChooser {
+    std::array<GameObject*, 4> pictures{};
+    std::array<Text*, 4> names{};
+    Text* shownName = nullptr;
+  };
+  LayoutChooser LayoutChooserParts(Transform* card, const RectLayout& wellRect, Color wellColor, float nameY,
+                                   Color nameColor, int shown) {
+    LayoutChooser parts;
+    Transform* well = &Img("StearingPreview", card, "RoundedRect", wellColor, wellRect)->transform();
+    const char* names[4] = {"StearingA", "StearingB", "StearingC", "StearingD"};
+    const Color pedal{0.15f, 0.6f, 0.3f, 0.9f}, back{0.6f, 0.2f, 0.15f, 0.9f};
+    for (int k = 0; k < 4; ++k) {
+      GameObject* preview = &Img(names[k], well, "", {0, 0, 0, 0}, Stretch())->gameObject();
+      Transform* p = &preview->transform;
+      switch (k) {
+        case 0:
+          Img("Wheel", p, "SteeringWheel", kWhite, At(kLeftMiddle, {30, -10, 0}, {160, 160, 0}));
+          break;
+        case 1:
+          Img("Track", p, "RoundedRect", {1, 1, 1, 0.35f}, At(kLeftMiddle, {24, -50, 0}, {200, 36, 0}));
+          Img("Knob", p, "Circle", kWhite, At(kLeftMiddle, {106, -50, 0}, {44, 44, 0}));
+          break;
+        case 2:
+          Img("Left", p, "ArrowLeft", kWhite, At(kLeftMiddle, {24, -40, 0}, {90, 90, 0}));
+          Img("Right", p, "ArrowRight", kWhite, At(kLeftMiddle, {124, -40, 0}, {90, 90, 0}));
+          break;
+        default:
+          Img("Left", p, "ArrowLeft", kWhite, At(kLeftMiddle, {20, -70, 0}, {100, 64, 0}));
+          Img("Right", p, "ArrowRight", kWhite, At(kLeftMiddle, {128, -70, 0}, {100, 64, 0}));
+          break;
+      }
+      if (k == 0 || k == 2) {  // the first pedal set: back and a tall accelerator side by side
+        Img("Back", p, "Pedal", back, At(kRightMiddle, {-120, -30, 0}, {70, 80, 0}));
+        Img("Gas", p, "Pedal", pedal, At(kRightMiddle, {-30, -10, 0}, {76, 120, 0}));
+      } else {  // the second: forward over back
+        Img("Gas", p, "ArrowUp", pedal, At(kRightMiddle, {-30, 40, 0}, {80, 80, 0}));
+        Img("Back", p, "ArrowDown", back, At(kRightMiddle, {-30, -56, 0}, {80, 80, 0}));
+      }
+      parts.pictures[static_cast<size_t>(k)] = preview;
+    }
+    const Slot nameSlots[4] = {Slot::InStreaingTypeA, Slot::InStreaingTypeB, Slot::InStreaingTypeC,
+                               Slot::InStreaingTypeD};
+    const char* textNames[4] = {"StearingAtxt", "StearingBtxt", "StearingCtxt", "StearingDtxt"};
+    for (int k = 0; k < 4; ++k) {
+      Text* name = SlotLabel(nameSlots[k], card, 30, Mid(0, nameY, 400, 44), nameColor, TextAlign::MiddleCenter,
+                             textNames[k]);
+      name->gameObject().SetActive(false);
+      parts.names[static_cast<size_t>(k)] = name;
+      parts.pictures[static_cast<size_t>(k)]->SetActive(k == shown);
+    }
+    parts.shownName = Label("StearingTextABCD", card, parts.names[static_cast<size_t>(shown)]->text, 30,
+                            Mid(0, nameY, 400, 44), nameColor);
+    parts.shownName->bestFit = true;
+    return parts;
+  }
+
   Transform* Card(const char* name, Transform* parent, float w, float h) { return Card(name, parent, w, h, look_.card); }
   Transform* Card(const char* name, Transform* parent, float w, float h, Color color) {
     return &Img(name, parent, "RoundedRect", color, Mid(0, 0, w, h))->transform();
@@ -104,7 +166,7 @@ class WidgetKit {
 
  protected:
   Engine& e_;
-  Slots& slots_;
+  Slots* slots_;
   KitLook look_;
 };
 
