@@ -46,7 +46,7 @@ const char* const kCategoryTitles[3] = {"HILL CARS", "SPORTS CARS", "SEDANS"};
 class Builder : public WidgetKit {
  public:
   Builder(Engine& e, const GarageUiTargets& t, GarageUi& out)
-      : WidgetKit(e, &out.slots, KitLook{kDim, kCard, 0.2f}), t_(t), out_(out) {}
+      : WidgetKit(e, &out.slots, KitLook{kDim, kCard, 0.2f}, &out.pending), t_(t), out_(out) {}
 
   // A text the localiser writes, remembered by its slot for the labels that copy it.
   Text* SlotLabel(Slot slot, Transform* parent, int size, const RectLayout& rect, Color color = kWhite,
@@ -95,16 +95,6 @@ class Builder : public WidgetKit {
   }
   void Pop(GameObject* go, float time = 0.3f) { go->AddComponent<ScaleEffectHandler>()->scaleTime = time; }
 
-  void Bind(Button* b, GameObject* target, std::string_view cls, std::string_view op, OpArg arg = {}) {
-    const Component* c = target ? target->GetComponent(cls) : nullptr;
-    if (!c || !c->Type().Find(op)) {
-      std::string name = std::string(cls) + "." + std::string(op);
-      if (std::find(out_.pending.begin(), out_.pending.end(), name) == out_.pending.end())
-        out_.pending.push_back(std::move(name));
-      return;
-    }
-    b->onClick.emplace_back(target, std::string(cls), std::string(op), std::move(arg));
-  }
   void BindCars(Button* b, std::string_view op, OpArg arg = {}) {
     Bind(b, t_.carSelection, "CarSelection", op, std::move(arg));
   }

@@ -32,7 +32,7 @@ using namespace ui;
 class Builder : public WidgetKit {
  public:
   Builder(Engine& e, const InGameUiTargets& t, InGameUi& out)
-      : WidgetKit(e, &out.slots, KitLook{kDim, kCard, 0.22f}), t_(t), out_(out) {}
+      : WidgetKit(e, &out.slots, KitLook{kDim, kCard, 0.22f}, &out.pending), t_(t), out_(out) {}
 
   Button* SlotBtn(const char* name, Transform* parent, const RectLayout& rect, Color color, Slot slot,
                   int size = 28, const char* labelName = nullptr) {
@@ -44,18 +44,6 @@ class Builder : public WidgetKit {
     return SlotLabel(slot, card, 46, Mid(0, cardHeight / 2 - 50, 600, 60), color);
   }
 
-  // The button calls `cls.op` on `target`, when the class declares it; otherwise the pair is
-  // listed as pending.
-  void Bind(Button* b, GameObject* target, std::string_view cls, std::string_view op, OpArg arg = {}) {
-    const Component* c = target ? target->GetComponent(cls) : nullptr;
-    if (!c || !c->Type().Find(op)) {
-      std::string name = std::string(cls) + "." + std::string(op);
-      if (std::find(out_.pending.begin(), out_.pending.end(), name) == out_.pending.end())
-        out_.pending.push_back(std::move(name));
-      return;
-    }
-    b->onClick.emplace_back(target, std::string(cls), std::string(op), std::move(arg));
-  }
   void BindHud(Button* b, std::string_view op, OpArg arg = {}) { Bind(b, t_.hud, "UIData", op, std::move(arg)); }
   void BindReferee(Button* b, std::string_view op) { Bind(b, t_.referee, "CheckCollider", op); }
   void BindLangauge(Button* b, std::string_view op) { Bind(b, t_.langauge, "Langauge", op); }

@@ -36,7 +36,7 @@ constexpr float kTileW = 260, kTileH = 210;
 class Builder : public WidgetKit {
  public:
   Builder(Engine& e, const LevelMapTargets& t, LevelMapUi& out)
-      : WidgetKit(e, &out.slots, KitLook{kDim, kCard, 0.22f}), t_(t), out_(out) {}
+      : WidgetKit(e, &out.slots, KitLook{kDim, kCard, 0.22f}, &out.pending), t_(t), out_(out) {}
 
   // A plate that catches the pointer and shows nothing of its own.
   Button* Catcher(const char* name, Transform* parent, const RectLayout& rect) {
@@ -50,16 +50,6 @@ class Builder : public WidgetKit {
     const float side = std::min(rect.sizeDelta.x, rect.sizeDelta.y) * 0.56f;
     Img((std::string(name) + "Icon").c_str(), &b->transform(), icon, kWhite, Mid(0, 0, side, side));
     return b;
-  }
-  void Bind(Button* b, GameObject* target, std::string_view cls, std::string_view op, OpArg arg = {}) {
-    const Component* c = target ? target->GetComponent(cls) : nullptr;
-    if (!c || !c->Type().Find(op)) {
-      std::string name = std::string(cls) + "." + std::string(op);
-      if (std::find(out_.pending.begin(), out_.pending.end(), name) == out_.pending.end())
-        out_.pending.push_back(std::move(name));
-      return;
-    }
-    b->onClick.emplace_back(target, std::string(cls), std::string(op), std::move(arg));
   }
 
   void Backdrop(Transform* canvas);

@@ -5,8 +5,10 @@
 // builder derives from it and adds what only it has.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,7 +51,23 @@ class WidgetKit {
   using Slots = std::vector<std::pair<Slot, Text*>>;
 
   // `slots` lists the slot labels for the scene's localiser; a tree without any passes null.
-  WidgetKit(Engine& e, Slots* slots, KitLook look = {}) : e_(e), slots_(slots), look_(look) {}
+  // `pending` lists the "Class.Operation" pairs Bind left out because the class does not declare
+  // the operation (yet).
+  WidgetKit(Engine& e, Slots* slots, KitLook look = {}, std::vector<std::string>* pending = nullptr)
+      : e_(e), slots_(slots), look_(look), pending_(pending) {}
+
+  // The button calls `cls.op` on `target` when the class declares it; otherwise the pair is
+  // listed as pending, once.
+  void Bind(Button* b, GameObject* target, std::string_view cls, std::string_view op, OpArg arg = {}) {
+    const Component* c = target ? target->GetComponent(cls) : nullptr;
+    if (!c || !c->Type().Find(op)) {
+      std::string name = std::string(cls) + "." + std::string(op);
+      if (pending_ && std::find(pending_->begin(), pending_->end(), name) == pending_->end())
+        pending_->push_back(std::move(name));
+      return;
+    }
+    b->onClick.emplace_back(target, std::string(cls), std::string(op), std::move(arg));
+  }
 
   Text* Label(const char* name, Transform* parent, std::string text, int size, const RectLayout& rect,
               Color color = kWhite, TextAlign align = TextAlign::MiddleCenter) {
@@ -168,6 +186,7 @@ class WidgetKit {
   Engine& e_;
   Slots* slots_;
   KitLook look_;
+  std::vector<std::string>* pending_;
 };
 
 }  // namespace sw::ui
