@@ -763,7 +763,6 @@ GarageUi BuildGarageUi(Engine& e, const GarageUiTargets& targets) {
   c.coveredBy.emplace_back(ui.PlayBtn->GetComponent<Button>(), ui.PlayBtnBlack);
   b.FinishCopies(c);
 
-  auto* focus = ui.canvas->AddComponent<ButtonFocus>();
   // The main interface first; the popups after it, in the order they draw.
   std::vector<ButtonFocus::Panel> panels;
   std::vector<Button*> main = b.browseButtons;
@@ -780,11 +779,7 @@ GarageUi BuildGarageUi(Engine& e, const GarageUiTargets& targets) {
   };
   std::stable_sort(panels.begin(), panels.end(),
                    [&](const ButtonFocus::Panel& a, const ButtonFocus::Panel& z) { return rank(a.root) < rank(z.root); });
-  focus->panels = std::move(panels);
-  focus->previousButtons = {"Focus Up", "Focus Left"};
-  focus->nextButtons = {"Focus Down", "Focus Right"};
-  focus->pressButtons = {"Submit"};
-  focus->frame = ButtonFocus::BuildFrame(e, canvas, kGold);
+  auto* focus = AddFocus(e, *ui.canvas, std::move(panels), kGold);
   ui.focus = focus;
   ui.control->focus = focus;
   return ui;

@@ -367,13 +367,8 @@ InGameUi BuildInGameUi(Engine& e, const InGameUiTargets& targets) {
   b.Checkpoint(canvas);
   b.Pause(canvas);
 
-  auto* focus = ui.canvas->AddComponent<ButtonFocus>();
   // In the order built: an overlay (the tip, settings, the chooser) after the panel it covers.
-  focus->panels = std::move(b.panels);
-  focus->previousButtons = {"Focus Up", "Focus Left"};
-  focus->nextButtons = {"Focus Down", "Focus Right"};
-  focus->pressButtons = {"Submit"};
-  focus->frame = ButtonFocus::BuildFrame(e, canvas, kGold);
+  auto* focus = AddFocus(e, *ui.canvas, std::move(b.panels), kGold);
   ui.focus = focus;
   return ui;
 }

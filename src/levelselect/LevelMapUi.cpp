@@ -282,12 +282,7 @@ LevelMapUi BuildLevelMapUi(Engine& e, const LevelMapTargets& targets) {
   b.ExitPopup(canvas);
   b.Loading(canvas);
 
-  auto* focus = ui.canvas->AddComponent<ButtonFocus>();
-  focus->panels = {{ui.ExitPopup, {ui.exitNo, ui.exitYes}, ui.exitNo}};
-  focus->previousButtons = {"Focus Up", "Focus Left"};
-  focus->nextButtons = {"Focus Down", "Focus Right"};
-  focus->pressButtons = {"Submit"};
-  focus->frame = ButtonFocus::BuildFrame(e, canvas, kGold);
+  auto* focus = AddFocus(e, *ui.canvas, {{ui.ExitPopup, {ui.exitNo, ui.exitYes}, ui.exitNo}}, kGold);
   ui.focus = focus;
   return ui;
 }

@@ -193,12 +193,7 @@ LoadingUi BuildLoadingUi(Engine& e, const LoadingUiTargets& targets) {
   b.Language(canvas);
   b.Page(canvas);
 
-  auto* focus = ui.canvas->AddComponent<ButtonFocus>();
-  focus->panels = std::move(b.panels);
-  focus->previousButtons = {"Focus Up", "Focus Left"};
-  focus->nextButtons = {"Focus Down", "Focus Right"};
-  focus->pressButtons = {"Submit"};
-  focus->frame = ButtonFocus::BuildFrame(e, canvas, kGold);
+  auto* focus = AddFocus(e, *ui.canvas, std::move(b.panels), kGold);
   ui.focus = focus;
   return ui;
 }

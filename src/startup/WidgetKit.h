@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/ButtonFocus.h"
 #include "platform/ui/Widgets.h"
 #include "startup/LocalisationTable.h"
 
@@ -38,6 +39,18 @@ inline RectLayout Stretch(float inset = 0) {
   r.anchorMax = {1, 1, 0};
   r.sizeDelta = {-2 * inset, -2 * inset, 0};
   return r;
+}
+
+// The keys' and pads' focus over `panels` on `canvas`: arrows and the d-pad move it, Enter and
+// the pad's A press, and a frame of `frameColor` shows where it is.
+inline ButtonFocus* AddFocus(Engine& e, GameObject& canvas, std::vector<ButtonFocus::Panel> panels, Color frameColor) {
+  auto* focus = canvas.AddComponent<ButtonFocus>();
+  focus->panels = std::move(panels);
+  focus->previousButtons = {"Focus Up", "Focus Left"};
+  focus->nextButtons = {"Focus Down", "Focus Right"};
+  focus->pressButtons = {"Submit"};
+  focus->frame = ButtonFocus::BuildFrame(e, &canvas.transform, frameColor);
+  return focus;
 }
 
 struct KitLook {
